@@ -1,0 +1,125 @@
+// Fakes of the ports, for tests and the headless host.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/ports.hpp"
+
+namespace vimbo {
+
+// Knows each sound's length, so "is it playing" answers as it would with a
+// real mixer at 30 frames per second. Unknown sounds last one second.
+class FakeSound final : public Sound {
+public:
+    explicit FakeSound(std::map<std::string, int> lengths_ms = {});
+    void play(const std::string& name, int priority, bool loop) override;
+    void stop(const std::string& name) override;
+    void pause(const std::string& name) override;
+    void resume(const std::string& name) override;
+    bool is_playing(const std::string& name) const override;
+    void fade(const std::string& name, double volume, int ms) override;
+    void master(double volume) override { master_ = volume; }
+    void tick(std::int64_t frame) override;
+
+    double master_volume() const { return master_; }
+    double volume(const std::string& name) const;  // the target of the last fade
+    bool paused(const std::string& name) const;
+    int plays(const std::string& name) const;  // how many times started
+    std::vector<std::string> log;              // "play snd_hit", "stop x", ...
+
+private:
+    struct Voice {
+        bool loop = false;
+        bool paused = false;
+        double elapsed_ms = 0;
+    };
+    std::map<std::string, int> lengths_;
+    std::map<std::string, Voice> voices_;
+    std::map<std::string, double> volumes_;
+    std::map<std::string, int> plays_;
+    double master_ = 1;
+    std::int64_t last_frame_ = -1;
+};
+
+// INI files in memory. `raw` lets a test plant any text as a file's content,
+// which is then parsed the way the real adapter parses it.
+class FakeIniStore final : public IniStore {
+public:
+    bool exists(const std::string& file) const override;
+    std::unique_ptr<IniFile> open(const std::string& file) override;
+    // The file's content as INI text ("" when missing).
+    std::string text(const std::string& file) const;
+    void put_text(const std::string& file, const std::string& content);
+    void remove(const std::string& file);
+    double number(const std::string& file, const std::string& section, const std::string& key,
+                  double fallback = -12345) const;
+    std::string value(const std::string& file, const std::string& section,
+                      const std::string& key) const;
+    int writes = 0;
+
+private:
+    friend class FakeIniFile;
+    std::map<std::string, std::string> files_;
+};
+
+// Parses INI text into sections (the one parser the fake uses).
+std::map<std::string, std::map<std::string, std::string>> parse_ini_text(const std::string& text);
+std::string write_ini_text(const std::map<std::string, std::map<std::string, std::string>>& data);
+
+class FakeHttp final : public Http {
+public:
+    int post(const std::string& url) override;
+    std::vector<HttpReply> poll() override;
+    // Queues a reply to be delivered at the next poll.
+    void reply(int id, int status, std::string body);
+    std::vector<std::string> posted;
+
+private:
+    std::vector<HttpReply> queued_;
+    int next_ = 1;
+};
+
+class FakeResolver final : public Resolver {
+public:
+    std::string answer = "127.0.0.1";
+    std::vector<std::string> asked;
+    std::string resolve(const std::string& host, int) override {
+        asked.push_back(host);
+        return answer;
+    }
+};
+
+class FakeBrowser final : public Browser {
+public:
+    std::vector<std::string> opened;
+    void open(const std::string& url) override { opened.push_back(url); }
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::vector<std::string> shown;   // show()
+    std::vector<std::string> waited;  // show_and_wait()
+    std::vector<std::string> asked;   // prompt questions
+    std::deque<std::string> answers;  // prompt answers, in order
+    void show(const std::string& t) override { shown.push_back(t); }
+    void show_and_wait(const std::string& t) override { waited.push_back(t); }
+    std::string prompt(const std::string& q, const std::string& fallback) override {
+        asked.push_back(q);
+        if (answers.empty()) return fallback;
+        std::string a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+class FakeClock final : public Clock {
+public:
+    std::uint64_t ms = 1000;
+    std::uint64_t now_ms() const override { return ms; }
+};
+
+}  // namespace vimbo

@@ -1,0 +1,375 @@
+// The 2D runtime: entities with handlers and timers, screens, motion, input.
+// It knows nothing of the game that runs on it.
+//
+// One frame, in order (World::step):
+//   screen start (pending screen's entities created, game start on the first)
+//   1 start-of-frame handlers          6 animation (frame += speed, end event)
+//   2 timers (instance order, 0..11)   7 motion, leaving the field, wrap, touching
+//   3 movement-script moments          8 end-of-frame handlers
+//   4 keys, presses, releases, holds   9 HTTP replies
+//   5 every-frame handlers            10 reclaim removed entities; change screen
+// Drawing (World::draw) is separate so that a headless run draws only the
+// frames it photographs: by depth (higher first), then instance order, then
+// the over-screen pass in the same order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/canvas.hpp"
+#include "core/ports.hpp"
+#include "core/random.hpp"
+
+namespace vimbo {
+
+inline constexpr int kFieldWidth = 480;
+inline constexpr int kFieldHeight = 800;
+inline constexpr int kFramesPerSecond = 30;
+inline constexpr int kTimerCount = 12;
+
+class World;
+class Entity;
+class Trace;
+
+enum class Key { back, m, space, enter, shift };
+inline constexpr int kKeyCount = 5;
+const char* key_name(Key k);
+std::optional<Key> key_from_name(std::string_view name);
+
+struct InputEvent {
+    enum class Type { down, move, up, key_down, key_up, background };
+    Type type = Type::down;
+    double x = 0, y = 0;
+    Key key = Key::back;
+};
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool contains(double px, double py) const {
+        return px >= left && px <= right && py >= top && py <= bottom;
+    }
+    bool overlaps(const Box& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+// A named, ordered list of moments; each runs once when the entity's script
+// position reaches its time. The position starts at 0 and grows by one each
+// frame while the script runs.
+struct Script {
+    struct Moment {
+        int time = 0;
+        std::function<void(Entity&)> apply;
+    };
+    std::vector<Moment> moments;
+};
+
+struct Placement {
+    std::string kind;
+    double x = 0, y = 0;
+};
+
+struct Screen {
+    std::string name;
+    std::vector<Placement> layout;           // created in this order
+    std::array<std::string, 8> backgrounds;  // sprite names drawn first, "" for none
+    Color background_color = kBlack;
+};
+
+// Game-wide state that the world carries for the game (its global record).
+class Context {
+public:
+    virtual ~Context() = default;
+    // Every field as "name": value pairs, already JSON text (for the trace).
+    virtual std::string globals_json() const { return "{}"; }
+};
+
+// ------------------------------------------------------------------ entity
+class Entity {
+public:
+    virtual ~Entity() = default;
+    Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    // Position and looks.
+    double x = 0, y = 0;
+    double xprevious = 0, yprevious = 0;
+    double frame = 0;       // frame shown (whole part)
+    double anim_speed = 1;  // frames advanced per game frame
+    double alpha = 1;       // opacity 0..1
+    double xscale = 1, yscale = 1;
+    double angle = 0;  // degrees, counter-clockwise
+    double depth = 0;  // higher is drawn first (further back)
+    bool visible = true;
+
+    // Motion: hspeed/vspeed in pixels per frame; direction 0 right, 90 up.
+    double hspeed = 0, vspeed = 0;
+    double gravity = 0, gravity_direction = 270;
+    double friction = 0;
+    bool wrap_horizontal = false, wrap_vertical = false;
+    double speed() const;
+    double direction() const;
+    void set_speed(double s);
+    void set_direction(double degrees);
+    void set_motion(double degrees, double s);
+    void stop();
+    // Reflects the motion off `other` (a solid), stepping back out of it.
+    void bounce_off(const Entity& other);
+
+    // Looks.
+    const SpriteInfo* sprite() const { return sprite_; }
+    const std::string& sprite_name() const;
+    void set_sprite(std::string_view name);  // "" for none; the frame is kept
+    int frame_count() const { return sprite_ ? sprite_->frames : 1; }
+    int shown_frame() const;
+
+    // The press mask: the sprite's box scaled and rotated with the entity.
+    bool has_mask() const { return sprite_ != nullptr && sprite_->width > 0; }
+    Box box() const;  // axis-aligned bounds of the mask
+    bool mask_contains(double px, double py) const;
+
+    // Timers 0..11: set n fires once n frames later; -1 disarms.
+    void set_timer(int i, int frames);
+    void add_timer(int i, int frames);  // frames added to a running timer
+    int timer(int i) const;             // frames left, -1 when disarmed
+
+    // Movement scripts.
+    void start_script(std::string_view name);
+    void pause_script() { script_running_ = false; }
+    void resume_script() { script_running_ = script_ != nullptr; }
+    int script_position() const { return script_pos_; }
+    bool script_running() const { return script_running_; }
+
+    // Identity.
+    int id() const { return id_; }
+    const std::string& kind() const;
+    int kind_id() const { return kind_id_; }
+    bool is(std::string_view kind) const { return this->kind() == kind; }
+    bool removed() const { return removed_; }
+    bool suspended() const { return suspended_; }
+    bool persistent = false;  // outlives changes of screen
+    World& world() const { return *world_; }
+
+    // Common actions.
+    Entity* create(std::string_view kind, double px, double py) const;
+    void remove();
+    // Turns into another kind in place; the caller must do nothing more with
+    // `this` afterwards. Returns the new entity.
+    Entity* change_to(std::string_view kind);
+    // Touching: this entity's on_touch runs for every entity of `kind` whose
+    // mask overlaps its own after motion.
+    void touches(std::string_view kind);
+
+protected:
+    // The hooks: the only entry points of a kind.
+    virtual void on_create() {}
+    virtual void on_destroy() {}
+    virtual void on_game_start() {}
+    virtual void on_frame_start() {}
+    virtual void on_timer(int /*i*/) {}
+    virtual void on_key_pressed(Key) {}
+    virtual void on_key_held(Key) {}
+    virtual void on_press() {}
+    virtual void on_release() {}
+    virtual void on_hold() {}
+    virtual void on_frame() {}
+    virtual void on_animation_end() {}
+    virtual void on_leave_field() {}
+    virtual void on_touch(Entity& /*other*/) {}
+    virtual void on_frame_end() {}
+    virtual void on_http(const HttpReply&) {}
+    // Drawing: the default draws the sprite at the entity's place and looks.
+    virtual void on_draw(Canvas& c);
+    virtual void on_draw_over(Canvas&) {}
+    // Called on the new entity of a change of kind with the old one, after the
+    // runtime's own state has been carried over: a family base copies its
+    // shared fields here.
+    virtual void adopt(const Entity& /*old*/) {}
+
+public:
+    void draw_self(Canvas& c) const;  // the default look, for on_draw overrides
+
+private:
+    friend class World;
+    World* world_ = nullptr;
+    const SpriteInfo* sprite_ = nullptr;
+    int id_ = 0;
+    int kind_id_ = -1;
+    bool removed_ = false;
+    bool suspended_ = false;
+    bool was_outside_ = false;
+    std::array<int, kTimerCount> timers_{};
+    std::array<std::int64_t, kTimerCount> timer_set_frame_{};
+    const Script* script_ = nullptr;
+    bool script_running_ = false;
+    int script_pos_ = 0;
+    std::int64_t script_started_frame_ = 0;
+    std::vector<int> touch_kinds_;
+    void carry_from(const Entity& old);
+};
+
+// ------------------------------------------------------------------ world
+class World {
+public:
+    World(Ports ports, Context* context, Trace* trace = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Registration: every kind, sprite, screen and script by its own name.
+    template <class T>
+    void add_kind(std::string_view name, std::string_view sprite = "") {
+        add_kind_factory(name, sprite, [] { return std::unique_ptr<Entity>(new T()); });
+    }
+    void add_kind_factory(std::string_view name, std::string_view sprite,
+                          std::function<std::unique_ptr<Entity>()> make);
+    void add_sprite(SpriteInfo info);
+    void add_screen(Screen screen);
+    void add_script(std::string_view name, Script script);
+    bool has_kind(std::string_view name) const;
+    bool has_screen(std::string_view name) const;
+    const SpriteInfo* find_sprite(std::string_view name) const;
+    const Script* find_script(std::string_view name) const;
+    std::vector<std::string> kind_names() const;
+
+    // Running.
+    // The first screen's entities are created at the start of the first
+    // step; a `boot_kind` entity is created before them (a launch that skips
+    // the screen which normally performs the start-up).
+    void start(std::string_view first_screen, std::string_view boot_kind = "");
+    void step(const std::vector<InputEvent>& events = {});
+    void draw(Canvas& c) const;
+    // Gives HTTP requests still in flight up to `ms` to finish and hands
+    // their replies to the entities (a headless run's last act).
+    void drain_http(int ms);
+    // Writes the closing globals event to the trace.
+    void finish();
+    std::int64_t frame() const { return frame_; }
+    bool quit_requested() const { return quit_; }
+
+    // Screens.
+    void goto_screen(std::string_view name);  // at the end of this frame
+    void restart_screen();
+    const std::string& screen_name() const { return screen_; }
+    std::int64_t screen_frame() const { return frame_ - screen_started_; }
+    void set_background(int layer, std::string_view sprite);
+    const std::string& background(int layer) const;
+    void quit();
+
+    // Entities. Every query ignores removed and suspended entities.
+    Entity* create(std::string_view kind, double x, double y);
+    void remove(Entity& e);
+    Entity* change(Entity& e, std::string_view kind);
+    bool exists(std::string_view kind) const;
+    int count(std::string_view kind) const;
+    Entity* first(std::string_view kind) const;
+    std::vector<Entity*> all(std::string_view kind) const;
+    template <class F>
+    void each(std::string_view kind, F&& f) {
+        for (Entity* e : all(kind)) {
+            if (!e->removed_ && !e->suspended_) f(*e);
+        }
+    }
+    // The first entity of the kind whose mask holds the point (an entity
+    // without a mask counts when it stands exactly there).
+    Entity* find_at(std::string_view kind, double px, double py) const;
+    int live_count() const;
+
+    // Suspension.
+    void suspend_all_except(const Entity* keep);
+    void resume_all();
+    void suspend_kind(std::string_view kind);
+    void resume_kind(std::string_view kind);
+
+    // Input as the entities see it.
+    double touch_x() const { return touch_x_; }
+    double touch_y() const { return touch_y_; }
+    bool touch_down() const { return touch_down_; }
+    bool key_held(Key k) const { return keys_[static_cast<int>(k)]; }
+    // True in a frame in which the operating system sent the game away.
+    bool os_paused() const { return os_paused_; }
+
+    // Services.
+    Random& random() { return random_; }
+    Sound& sound();
+    IniStore& ini();
+    Http& http();
+    Resolver& resolver();
+    Browser& browser();
+    Dialogs& dialogs();
+    Clock& clock();
+    Context* context() const { return context_; }
+    template <class T>
+    T& context_as() const {
+        return *static_cast<T*>(context_);
+    }
+    Trace* trace() const { return trace_; }
+
+private:
+    struct KindInfo {
+        std::string name;
+        std::string sprite_name;
+        const SpriteInfo* sprite = nullptr;
+        bool sprite_resolved = false;
+        std::function<std::unique_ptr<Entity>()> make;
+    };
+    friend class Entity;
+    void index_add(Entity* e);
+    void index_remove(Entity* e);
+    bool outside_field(const Entity& e) const;
+    template <class F>
+    void each_live(F&& f);
+    int kind_index(std::string_view name) const;  // -1 when unknown
+    void begin_screen();
+    void dispatch_input(const std::vector<InputEvent>& events);
+    void motion_phase();
+    void reclaim();
+    std::unique_ptr<Entity> make_entity(int kind);
+    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended_; }
+
+    std::vector<KindInfo> kinds_;
+    std::unordered_map<std::string, int> kind_by_name_;
+    std::map<std::string, std::unique_ptr<SpriteInfo>, std::less<>> sprites_;
+    std::map<std::string, Screen, std::less<>> screens_;
+    std::map<std::string, Script, std::less<>> scripts_;
+
+    std::vector<std::unique_ptr<Entity>> entities_;   // instance order
+    std::vector<std::unique_ptr<Entity>> graveyard_;  // reclaimed at frame end
+    std::vector<std::vector<Entity*>> by_kind_;       // live index per kind
+    int next_id_ = 1;
+
+    std::string screen_;
+    std::string pending_screen_;
+    bool screen_pending_ = false;
+    bool first_screen_ = true;
+    std::array<std::string, 8> backgrounds_;
+    Color background_color_ = kBlack;
+    std::int64_t frame_ = 0;
+    std::int64_t screen_started_ = 0;
+    bool started_ = false;
+    std::string boot_kind_;
+    bool quit_ = false;
+
+    double touch_x_ = 0, touch_y_ = 0;
+    bool touch_down_ = false;
+    std::array<bool, kKeyCount> keys_{};
+    bool os_paused_ = false;
+
+    Random random_;
+    Context* context_;
+    Trace* trace_;
+    struct Services;
+    std::unique_ptr<Services> services_;
+};
+
+}  // namespace vimbo

@@ -1,0 +1,32 @@
+#include "game/game.hpp"
+
+#include "audio/synth.hpp"
+#include "game/registry.hpp"
+
+namespace vimbo::game {
+
+void install(World& world) {
+    add_run_sprites(world);
+    add_ui_sprites(world);
+    register_saved_data(world);
+    register_run(world);
+    register_shell(world);
+    register_scores(world);
+    register_screens(world);
+}
+
+void start(World& world, const std::string& room) {
+    if (room.empty() || room == kFirstScreen) {
+        world.start(kFirstScreen);
+    } else {
+        world.start(room, kBootKind);
+    }
+}
+
+std::map<std::string, int> sound_lengths() {
+    std::map<std::string, int> out;
+    for (const auto& s : audio::catalog()) out[s.name] = s.length_ms;
+    return out;
+}
+
+}  // namespace vimbo::game

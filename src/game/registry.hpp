@@ -1,0 +1,18 @@
+// Where each subsystem registers its kinds, screens and scripts, one line
+// per kind, and where the art tables register the sprites.
+#pragma once
+
+#include "core/world.hpp"
+
+namespace vimbo::game {
+
+void add_run_sprites(World& world);  // run/sprites.cpp
+void add_ui_sprites(World& world);   // shell/sprites.cpp
+
+void register_saved_data(World& world);  // shell/saved_data.cpp: the three loaders
+void register_run(World& world);         // run/kinds.cpp: rm_game and its kinds
+void register_shell(World& world);       // shell/kinds.cpp: title, menu, overlays, music, clues
+void register_scores(World& world);      // scores/kinds.cpp: rm_score, the scoreboard
+void register_screens(World& world);     // screens/kinds.cpp: statistics, credits, bare screens
+
+}  // namespace vimbo::game

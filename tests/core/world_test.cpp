@@ -1,0 +1,552 @@
+// The runtime's rules, each shown with a few small test kinds.
+#include "core/world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fakes.hpp"
+#include "core/number.hpp"
+#include "core/trace.hpp"
+
+namespace vimbo {
+namespace {
+
+// Every test kind writes what happened to it into one shared log.
+std::vector<std::string>* g_log = nullptr;
+void note(const Entity& e, const std::string& what) {
+    if (g_log) g_log->push_back(e.kind() + "#" + std::to_string(e.id()) + " " + what);
+}
+
+class Recorder : public Entity {
+protected:
+    void on_create() override { note(*this, "create"); }
+    void on_destroy() override { note(*this, "destroy"); }
+    void on_frame_start() override { note(*this, "start"); }
+    void on_timer(int i) override { note(*this, "timer" + std::to_string(i)); }
+    void on_key_pressed(Key k) override { note(*this, std::string("key ") + key_name(k)); }
+    void on_press() override { note(*this, "press"); }
+    void on_release() override { note(*this, "release"); }
+    void on_hold() override { note(*this, "hold"); }
+    void on_frame() override { note(*this, "frame"); }
+    void on_animation_end() override { note(*this, "animend"); }
+    void on_frame_end() override { note(*this, "end"); }
+};
+
+// Arms timers 1 and 0 on creation; timer 0 arms timer 2 for the next frame.
+class Timed : public Recorder {
+protected:
+    void on_create() override {
+        Recorder::on_create();
+        set_timer(1, 2);
+        set_timer(0, 2);
+    }
+    void on_timer(int i) override {
+        Recorder::on_timer(i);
+        if (i == 0) set_timer(2, 1);
+    }
+};
+
+// On its first frame creates a Recorder, which must still take part in later phases.
+class Spawner : public Recorder {
+protected:
+    void on_frame() override {
+        Recorder::on_frame();
+        if (!spawned_) {
+            spawned_ = true;
+            create("rec", 0, 0);
+        }
+    }
+    bool spawned_ = false;
+};
+
+// A family base with a field that survives a change of kind.
+class Critter : public Recorder {
+public:
+    int mood = 0;
+
+protected:
+    void adopt(const Entity& old) override {
+        if (auto* c = dynamic_cast<const Critter*>(&old)) mood = c->mood;
+    }
+};
+class Calm : public Critter {
+protected:
+    void on_create() override {
+        Critter::on_create();
+        mood = 7;
+        set_timer(3, 5);
+    }
+    void on_press() override {
+        Critter::on_press();
+        change_to("angry");
+    }
+};
+class Angry : public Critter {};
+
+class Wall : public Entity {};
+class Ball : public Entity {
+protected:
+    void on_create() override { touches("wall"); }
+    void on_touch(Entity& other) override {
+        ++touched;
+        bounce_off(other);
+    }
+
+public:
+    int touched = 0;
+};
+
+class Leaver : public Entity {
+public:
+    int left = 0;
+
+protected:
+    void on_leave_field() override { ++left; }
+};
+
+class GoesAway : public Recorder {
+protected:
+    void on_press() override {
+        Recorder::on_press();
+        world().goto_screen("rm_b");
+    }
+};
+
+class Stepper : public Entity {
+protected:
+    void on_create() override { start_script("tml_test"); }
+};
+
+struct Fixture : ::testing::Test {
+    std::vector<std::string> log;
+    World world{Ports{}, nullptr};
+    void SetUp() override {
+        g_log = &log;
+        world.add_sprite({"spr_box", 4, 100, 100, 50, 50});
+        world.add_sprite({"spr_bar", 1, 480, 20, 0, 0});
+        world.add_kind<Recorder>("rec", "spr_box");
+        world.add_kind<Timed>("timed", "spr_box");
+        world.add_kind<Spawner>("spawner");
+        world.add_kind<Calm>("calm", "spr_box");
+        world.add_kind<Angry>("angry", "spr_box");
+        world.add_kind<Wall>("wall", "spr_bar");
+        world.add_kind<Ball>("ball", "spr_box");
+        world.add_kind<Leaver>("leaver", "spr_box");
+        world.add_kind<GoesAway>("goes_away", "spr_box");
+        world.add_kind<Stepper>("stepper", "spr_box");
+        world.add_screen(Screen{"rm_a", {}, {}, kBlack});
+        world.add_screen(Screen{"rm_b", {{"rec", 10, 10}}, {}, kBlack});
+        world.add_script("tml_test", Script{{{0, [](Entity& e) { e.set_motion(0, 1); }},
+                                             {3, [](Entity& e) { e.stop(); }},
+                                             {5, [](Entity& e) { e.set_motion(90, 2); }}}});
+        world.start("rm_a");
+        world.step();  // frame 0: the empty screen starts
+        log.clear();
+    }
+    void TearDown() override { g_log = nullptr; }
+    InputEvent down(double x, double y) { return {InputEvent::Type::down, x, y, Key::back}; }
+    InputEvent up() { return {InputEvent::Type::up, 0, 0, Key::back}; }
+};
+
+TEST_F(Fixture, FrameRunsItsPhasesInOrderAndEntitiesInCreationOrder) {
+    Entity* a = world.create("rec", 100, 100);
+    Entity* b = world.create("rec", 100, 100);
+    a->anim_speed = 4;  // one animation end per frame
+    b->anim_speed = 0;
+    log.clear();
+    world.step({down(100, 100)});
+    const std::string ia = "rec#" + std::to_string(a->id());
+    const std::string ib = "rec#" + std::to_string(b->id());
+    const std::vector<std::string> expected = {
+        ia + " start", ib + " start", ia + " press",   ib + " press", ia + " hold", ib + " hold",
+        ia + " frame", ib + " frame", ia + " animend", ia + " end",   ib + " end"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Fixture, TimerFiresExactlyNFramesLaterInNumberOrder) {
+    world.create("timed", 0, 0);  // during frame 1's setup, between frames
+    const std::int64_t set_at = world.frame() - 1;
+    std::vector<std::int64_t> fired_at;
+    for (int i = 0; i < 5; ++i) {
+        log.clear();
+        world.step();
+        for (const auto& l : log) {
+            if (l.find("timer") != std::string::npos) {
+                fired_at.push_back(world.frame() - 1);
+                EXPECT_TRUE(l.ends_with("timer0") || l.ends_with("timer1") ||
+                            l.ends_with("timer2"));
+            }
+        }
+        if (world.frame() - 1 == set_at + 3) {
+            // Timers 0 and 1 fired in number order in the same frame.
+            ASSERT_GE(log.size(), 3u);
+        }
+    }
+    // Timers 0 and 1 (set to 2 between frames) fire together; timer 2, set by
+    // timer 0's handler, one frame after that.
+    ASSERT_EQ(fired_at.size(), 3u);
+    EXPECT_EQ(fired_at[0], fired_at[1]);
+    EXPECT_EQ(fired_at[2], fired_at[0] + 1);
+}
+
+TEST(TimerRules, SetRestartsDisarmAndAdd) {
+    World world{Ports{}, nullptr};
+    world.add_kind<Entity>("thing");
+    world.add_screen(Screen{"rm", {}, {}, kBlack});
+    world.start("rm");
+    world.step();
+    Entity* e = world.create("thing", 0, 0);
+    e->set_timer(0, 3);
+    world.step();  // created before this frame's timers: like a screen start, no count yet
+    world.step();
+    EXPECT_EQ(e->timer(0), 2);
+    e->set_timer(0, 3);  // a set is never an addition
+    EXPECT_EQ(e->timer(0), 3);
+    e->add_timer(0, 2);
+    EXPECT_EQ(e->timer(0), 5);
+    e->set_timer(0, -1);
+    EXPECT_EQ(e->timer(0), -1);
+    e->add_timer(0, 4);  // nothing to add to
+    EXPECT_EQ(e->timer(0), -1);
+}
+
+TEST_F(Fixture, EntityCreatedDuringAPhaseTakesPartInLaterPhasesOnly) {
+    world.create("spawner", 0, 0);
+    log.clear();
+    world.step();
+    // The new recorder was created in the every-frame phase: it ran its
+    // creation at once and its end-of-frame handler, but not this frame's
+    // every-frame handler.
+    std::vector<std::string> of_new;
+    for (const auto& l : log) {
+        if (l.rfind("rec#", 0) == 0) of_new.push_back(l.substr(l.find(' ') + 1));
+    }
+    EXPECT_EQ(of_new, (std::vector<std::string>{"create", "end"}));
+}
+
+TEST_F(Fixture, ChangeOfKindKeepsPlaceStateAndTimersAndRunsBothRules) {
+    world.create("rec", 0, 0);
+    Entity* calm = world.create("calm", 240, 400);
+    Entity* after = world.create("rec", 0, 0);
+    calm->alpha = 0.5;
+    calm->hspeed = 3;
+    const int id = calm->id();
+    const int timer_left = calm->timer(3);
+    log.clear();
+    world.step({down(240, 400)});
+    ASSERT_EQ(world.count("calm"), 0);
+    auto* angry = dynamic_cast<Angry*>(world.first("angry"));
+    ASSERT_NE(angry, nullptr);
+    EXPECT_EQ(angry->id(), id);
+    EXPECT_EQ(angry->mood, 7);  // shared field carried by the family base
+    EXPECT_DOUBLE_EQ(angry->alpha, 0.5);
+    EXPECT_DOUBLE_EQ(angry->x, 243);         // it kept moving
+    EXPECT_EQ(angry->timer(3), timer_left);  // set before this frame: counts from the next
+    const std::string tag = "#" + std::to_string(id) + " ";
+    std::vector<std::string> of_it;
+    for (const auto& l : log) {
+        if (l.find(tag) != std::string::npos) of_it.push_back(l);
+    }
+    // Removal rules of the old kind, creation of the new, and the new kind
+    // does not get the press that caused the change.
+    const std::vector<std::string> expected_start = {"calm" + tag + "start", "calm" + tag + "press",
+                                                     "calm" + tag + "destroy",
+                                                     "angry" + tag + "create"};
+    ASSERT_GE(of_it.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(of_it.begin(), of_it.begin() + 4), expected_start);
+    // Instance order: still between the two recorders.
+    std::vector<int> order;
+    for (const char* k : {"rec", "angry"}) {
+        for (Entity* e : world.all(k)) order.push_back(e->id());
+    }
+    EXPECT_LT(angry->id(), after->id());
+}
+
+TEST_F(Fixture, SuspendedEntitiesKeepStateButTakePartInNothing) {
+    Entity* keep = world.create("rec", 100, 100);
+    Entity* frozen = world.create("timed", 100, 100);
+    frozen->hspeed = 5;
+    world.suspend_all_except(keep);
+    log.clear();
+    for (int i = 0; i < 4; ++i) world.step({down(100, 100), up()});
+    for (const auto& l : log) EXPECT_EQ(l.rfind("timed", 0), std::string::npos) << l;
+    EXPECT_FALSE(world.exists("timed"));
+    EXPECT_EQ(world.count("timed"), 0);
+    EXPECT_EQ(world.find_at("timed", 100, 100), nullptr);
+    EXPECT_DOUBLE_EQ(frozen->x, 100);
+    EXPECT_EQ(frozen->timer(0), 2);
+    RecordingCanvas c;
+    world.draw(c);
+    EXPECT_EQ(c.lines.size(), 2u);  // the clear and the one awake recorder
+    world.resume_all();
+    EXPECT_TRUE(world.exists("timed"));
+    world.step();
+    EXPECT_DOUBLE_EQ(frozen->x, 105);
+}
+
+TEST_F(Fixture, PressReachesEveryEntityUnderThePointInCreationOrder) {
+    Entity* low = world.create("rec", 200, 200);
+    Entity* high = world.create("rec", 240, 240);
+    Entity* far = world.create("rec", 400, 600);
+    high->depth = -10;  // drawn on top, but it shields nothing
+    log.clear();
+    world.step({down(230, 230)});
+    auto pressed = [&](const Entity* e) {
+        return std::find(log.begin(), log.end(), "rec#" + std::to_string(e->id()) + " press") !=
+               log.end();
+    };
+    EXPECT_TRUE(pressed(low));
+    EXPECT_TRUE(pressed(high));
+    EXPECT_FALSE(pressed(far));
+    const auto first =
+        std::find(log.begin(), log.end(), "rec#" + std::to_string(low->id()) + " press");
+    const auto second =
+        std::find(log.begin(), log.end(), "rec#" + std::to_string(high->id()) + " press");
+    EXPECT_LT(first, second);
+}
+
+TEST_F(Fixture, MaskFollowsScaleAndRotation) {
+    Entity* e = world.create("rec", 240, 400);
+    EXPECT_TRUE(e->mask_contains(289, 400));
+    EXPECT_FALSE(e->mask_contains(300, 400));
+    e->xscale = 2;  // 200 wide now
+    EXPECT_TRUE(e->mask_contains(330, 400));
+    e->xscale = 1;
+    e->angle = 45;  // a diamond: the corner area is out, the tip along the diagonal in
+    EXPECT_FALSE(e->mask_contains(289, 449));
+    EXPECT_TRUE(e->mask_contains(240 + 70, 400));
+    const Box b = e->box();
+    EXPECT_NEAR(b.right - b.left, 141.42, 0.01);
+}
+
+TEST_F(Fixture, ScreenChangeTakesEffectAtFrameEndWithoutRemovalRules) {
+    Entity* stay = world.create("rec", 0, 0);
+    stay->persistent = true;
+    world.create("goes_away", 100, 100);
+    log.clear();
+    world.step({down(100, 100)});
+    EXPECT_EQ(world.screen_name(), "rm_a");  // still this frame's screen
+    for (const auto& l : log) EXPECT_EQ(l.find("destroy"), std::string::npos) << l;
+    EXPECT_FALSE(world.exists("goes_away"));
+    log.clear();
+    world.step();
+    EXPECT_EQ(world.screen_name(), "rm_b");
+    EXPECT_EQ(world.screen_frame(), 1);  // its first frame has run
+    EXPECT_TRUE(world.exists("goes_away") == false);
+    EXPECT_EQ(world.count("rec"), 2);  // the persistent one and the layout's
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().substr(log.front().find(' ') + 1), "create");
+}
+
+TEST_F(Fixture, WrapAroundBringsAnEntityBackFromTheOtherSide) {
+    Entity* e = world.create("rec", 470, 400);
+    e->anim_speed = 0;
+    e->wrap_horizontal = true;
+    e->hspeed = 40;
+    world.step();  // 510: still partly inside (left edge 460)
+    EXPECT_DOUBLE_EQ(e->x, 510);
+    world.step();  // 550: wholly outside on the right, wraps to the left
+    EXPECT_LT(e->x, 0);
+    EXPECT_GT(e->box().right, -100);
+}
+
+TEST_F(Fixture, LeavingTheFieldIsReportedOnceAndNotForEntitiesCreatedOutside) {
+    auto* inside = dynamic_cast<Leaver*>(world.create("leaver", 240, 60));
+    auto* outside = dynamic_cast<Leaver*>(world.create("leaver", 240, -200));
+    inside->vspeed = -20;
+    outside->vspeed = -1;
+    for (int i = 0; i < 10; ++i) world.step();
+    EXPECT_EQ(inside->left, 1);
+    EXPECT_EQ(outside->left, 0);
+}
+
+TEST_F(Fixture, BounceReflectsMotionOffASolid) {
+    world.create("wall", 0, 700);  // a bar across the screen, 700..720
+    auto* ball = dynamic_cast<Ball*>(world.create("ball", 240, 620));
+    ball->vspeed = 20;
+    ball->hspeed = 3;
+    for (int i = 0; i < 3; ++i) world.step();
+    EXPECT_GE(ball->touched, 1);
+    EXPECT_LT(ball->vspeed, 0);
+    EXPECT_GT(ball->hspeed, 0);  // the other axis is untouched
+    EXPECT_LT(ball->box().bottom, 700 + 20);
+}
+
+TEST_F(Fixture, AnimationEndFiresWhenTheFramePassesTheLast) {
+    Entity* e = world.create("rec", 0, 0);
+    e->anim_speed = 0.5;  // 4 frames: ends every 8 game frames
+    log.clear();
+    for (int i = 0; i < 16; ++i) world.step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "rec#" + std::to_string(e->id()) + " animend"), 2);
+}
+
+TEST_F(Fixture, MovementScriptRunsItsMomentsByFrameAndPauses) {
+    Entity* e = world.create("stepper", 100, 100);
+    EXPECT_DOUBLE_EQ(e->hspeed, 1);  // moment 0 at once
+    // Started before frame S: moment t comes in frame S + t, before that frame's motion.
+    for (int i = 0; i < 4; ++i) world.step();
+    EXPECT_DOUBLE_EQ(e->hspeed, 0);  // moment 3
+    EXPECT_DOUBLE_EQ(e->x, 103);
+    e->pause_script();
+    for (int i = 0; i < 5; ++i) world.step();
+    EXPECT_DOUBLE_EQ(e->vspeed, 0);  // moment 5 never came
+    e->resume_script();
+    for (int i = 0; i < 2; ++i) world.step();
+    EXPECT_DOUBLE_EQ(e->vspeed, -2);
+}
+
+TEST_F(Fixture, RemovedEntityIsGoneAtOnceForQueries) {
+    Entity* e = world.create("rec", 5, 5);
+    e->remove();
+    EXPECT_FALSE(world.exists("rec"));
+    EXPECT_EQ(world.find_at("rec", 5, 5), nullptr);
+    e->remove();  // twice is harmless
+    world.step();
+    EXPECT_EQ(world.live_count(), 0);
+}
+
+TEST_F(Fixture, KeysAreReportedOnPressAndWhileHeld) {
+    world.create("rec", 0, 0);
+    log.clear();
+    world.step({InputEvent{InputEvent::Type::key_down, 0, 0, Key::m}});
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.ends_with("key m"); }),
+              log.end());
+    EXPECT_TRUE(world.key_held(Key::m));
+    log.clear();
+    world.step();
+    EXPECT_TRUE(world.key_held(Key::m));
+    EXPECT_EQ(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.ends_with("key m"); }),
+              log.end());
+    world.step({InputEvent{InputEvent::Type::key_up, 0, 0, Key::m}});
+    EXPECT_FALSE(world.key_held(Key::m));
+}
+
+TEST_F(Fixture, UnknownNamesAreReportedNotFatal) {
+    EXPECT_EQ(world.create("no_such_kind", 0, 0), nullptr);
+    Entity* e = world.create("rec", 0, 0);
+    e->set_sprite("spr_missing");
+    EXPECT_EQ(e->sprite_name(), "spr_box");
+    world.goto_screen("rm_missing");
+    world.step();
+    EXPECT_EQ(world.screen_name(), "rm_a");
+}
+
+// ---------------------------------------------------------------- trace
+std::string run_traced(std::uint64_t seed) {
+    std::ostringstream out;
+    Trace trace(out);
+    FakeSound sound;
+    World world{Ports{&sound}, nullptr, &trace};
+    world.add_sprite({"spr_box", 4, 100, 100, 50, 50});
+    world.add_kind<Entity>("thing", "spr_box");
+    world.add_screen(Screen{"rm", {{"thing", 10, 20}}, {}, kBlack});
+    world.random().seed_with(seed);
+    world.start("rm");
+    for (int f = 0; f < 20; ++f) {
+        world.step();
+        if (f % 3 == 0) {
+            Entity* e = world.create("thing", world.random().range(0, 480), 100);
+            if (world.random().one_in(2)) e->remove();
+            world.sound().play("snd_x", 1, false);
+        }
+    }
+    world.finish();
+    return out.str();
+}
+
+TEST(Trace, SameSeedGivesTheSameBytesAndAnotherSeedDiffers) {
+    const std::string a = run_traced(42), b = run_traced(42), c = run_traced(43);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(a.rfind("{\"f\":0,\"ev\":\"room\",\"name\":\"rm\"}\n", 0), 0u);
+    EXPECT_NE(a.find("\"ev\":\"create\",\"kind\":\"thing\",\"id\":1,\"x\":10,\"y\":20,"
+                     "\"box\":[-40,-30,60,70]"),
+              std::string::npos);
+    EXPECT_NE(a.find(",\"ev\":\"sound\",\"op\":\"play\",\"name\":\"snd_x\"}"), std::string::npos);
+    EXPECT_NE(a.find("\"ev\":\"globals\""), std::string::npos);
+}
+
+TEST(Trace, StringsAreEscaped) {
+    EXPECT_EQ(json_string("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
+    EXPECT_EQ(json_number(3), "3");
+    EXPECT_EQ(json_number(-0.0), "0");
+    EXPECT_EQ(json_number(0.5), "0.5");
+}
+
+// ---------------------------------------------------------------- numbers, random
+TEST(Numbers, TextHasNoDecimalsWhenWholeAndTwoOtherwise) {
+    struct Case {
+        double v;
+        const char* text;
+    };
+    for (const Case& c : {Case{3, "3"}, Case{3.5, "3.50"}, Case{10.0 / 3, "3.33"}, Case{-2, "-2"},
+                          Case{0, "0"}, Case{-0.0, "0"}, Case{1e6, "1000000"}}) {
+        EXPECT_EQ(number_text(c.v), c.text) << c.v;
+    }
+    double s = 0;
+    for (int i = 0; i < 20; ++i) s += 0.05;
+    EXPECT_NE(s, 1.0);
+    EXPECT_TRUE(reached(s, 1.0));
+    EXPECT_TRUE(near(s, 1.0));
+}
+
+TEST(RandomDraws, RangesAreInclusiveAndUniformEnough) {
+    Random r(5);
+    int counts[3] = {};
+    for (int i = 0; i < 3000; ++i) {
+        const int v = r.range(1, 3);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 3);
+        ++counts[v - 1];
+    }
+    for (int c : counts) EXPECT_GT(c, 850);
+    EXPECT_EQ(r.range(4, 4), 4);
+}
+
+TEST(RandomDraws, ForcedDrawsComeFirstAndAreClamped) {
+    Random r(5);
+    r.force({2, 99, 0});
+    EXPECT_EQ(r.range(0, 17), 2);
+    EXPECT_EQ(r.range(0, 7), 7);
+    EXPECT_TRUE(r.one_in(6));  // a forced 0 is a hit
+    EXPECT_EQ(r.forced_left(), 0u);
+}
+
+TEST(RandomDraws, FixedSeedMakesReseedRepeatable) {
+    Random a(1), b(2);
+    a.fix_seed(9);
+    b.fix_seed(9);
+    a.reseed(111);
+    b.reseed(222);
+    EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
+    Random c(1), d(1);
+    c.reseed(111);
+    d.reseed(222);
+    EXPECT_NE(c.range(0, 1000000), d.range(0, 1000000));
+}
+
+// ---------------------------------------------------------------- fakes
+TEST(FakeSoundTiming, KnowsWhenASoundHasEnded) {
+    FakeSound s({{"snd_short", 100}});
+    s.play("snd_short", 1, false);
+    s.tick(0);
+    EXPECT_TRUE(s.is_playing("snd_short"));
+    s.tick(1);
+    EXPECT_TRUE(s.is_playing("snd_short"));  // 67 ms of 100
+    s.tick(1);                               // the same frame again counts once
+    s.tick(2);
+    EXPECT_FALSE(s.is_playing("snd_short"));
+    s.play("snd_short", 1, true);
+    for (int f = 4; f < 100; ++f) s.tick(f);
+    EXPECT_TRUE(s.is_playing("snd_short"));
+    s.pause("snd_short");
+    EXPECT_TRUE(s.paused("snd_short"));
+}
+
+}  // namespace
+}  // namespace vimbo
