@@ -1,0 +1,39 @@
+// The arcade run's sprite table: cans, cats, decoys, hit splashes, score
+// popups, the game-over picture and the background. The SVG files live in
+// assets/sprites/ and are written by tools/art/run/make_run_sprites.py.
+#include "game/registry.hpp"
+
+namespace vimbo::game {
+
+void add_run_sprites(World& world) {
+    // Cans and cats, centred on their entity.
+    world.add_sprite({"spr_can", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_cat", 4, 150, 150, 75, 75});
+    world.add_sprite({"spr_pichi_normal", 4, 150, 150, 75, 75});
+    world.add_sprite({"spr_cats_angry", 2, 150, 150, 75, 75});
+
+    // Decoys: the can dressed as a cat, the cat hiding in a can costume (with
+    // its marker overlay and its two outcomes) and the ball of yarn.
+    world.add_sprite({"spr_can_falsecat", 2, 150, 150, 75, 75});
+    world.add_sprite({"spr_cat_falsecan", 4, 150, 150, 75, 75});
+    world.add_sprite({"spr_cat_empty", 2, 150, 150, 75, 75});
+    world.add_sprite({"spr_cat_falsecan_piju", 6, 150, 150, 75, 75});
+    world.add_sprite({"spr_cat_falsecan_pichi", 6, 150, 150, 75, 75});
+    world.add_sprite({"spr_can_distraction", 4, 150, 150, 75, 75});
+
+    // Comic hit splashes.
+    world.add_sprite({"spr_hit1", 10, 160, 160, 80, 80});
+
+    // Score popups, anchored at their left middle.
+    world.add_sprite({"spr_points_plus", 4, 100, 56, 0, 28});
+    world.add_sprite({"spr_points_minus", 4, 100, 56, 0, 28});
+    world.add_sprite({"spr_points_divide", 3, 100, 56, 0, 28});
+    world.add_sprite({"spr_points_zero", 1, 100, 56, 0, 28});
+    world.add_sprite({"spr_points_zero_over", 1, 100, 56, 0, 28});
+
+    // Full-screen pictures, from the top-left corner.
+    world.add_sprite({"spr_gameover_banner", 1, 480, 800, 0, 0});
+    world.add_sprite({"spr_game_bkg", 1, 480, 800, 0, 0});
+}
+
+}  // namespace vimbo::game
