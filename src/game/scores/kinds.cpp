@@ -1,0 +1,28 @@
+// The score screen and the online scoreboard client.
+#include "game/registry.hpp"
+#include "game/scores/score_screen.hpp"
+#include "game/scores/scoreboard.hpp"
+
+namespace vimbo::game {
+
+void register_scores(World& world) {
+    world.add_kind<ScoreMaster>("score_master");
+    world.add_kind<ScoreBanner>("score_banner", "spr_score_banner");
+    world.add_kind<ScoreHighscore>("score_highscore", "spr_score_highscore");
+    world.add_kind<ScoreNewscore>("score_newscore", "spr_score_newscore");
+    world.add_kind<ScoreRetry>("score_retry", "spr_score_retry");
+    world.add_kind<ScoreBack>("score_back", "spr_score_back");
+    world.add_kind<ScoreHttp>("score_http", "spr_score_http");
+    world.add_kind<ScoreboardConsole>("scoreboard_console");
+
+    // The buttons come first so that a new-record banner, created by the
+    // master, finds them to hold them.
+    world.add_screen(Screen{"rm_score",
+                            {{"score_retry", 130, 720},
+                             {"score_back", 350, 720},
+                             {"score_master", 0, 0},
+                             {"master_pause", 0, 0}},
+                            {"spr_menu_bkg", "", "", "", "", "", "", ""}});
+}
+
+}  // namespace vimbo::game

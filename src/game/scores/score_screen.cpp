@@ -1,0 +1,139 @@
+#include "game/scores/score_screen.hpp"
+
+#include "core/number.hpp"
+#include "game/scores/connectivity.hpp"
+#include "game/shell/saved_data.hpp"
+
+namespace vimbo::game {
+
+namespace {
+
+// Master.
+constexpr int kBannerLockTimer = 1;
+constexpr int kBannerLockFrames = 60;
+constexpr int kDisplayTimer = 0;
+constexpr int kDisplayDelayFrames = 10;
+
+// Banner.
+constexpr double kBannerX = 240, kBannerY = 350;
+constexpr double kBannerXScale = 1.25, kBannerYScale = 1.5;
+constexpr double kScreenAnimSpeed = 0.2;
+constexpr int kNewRecordPriority = 20;
+
+// Normal display.
+constexpr double kNameX = 0, kNameY = 0;
+constexpr double kHighscoreX = 240, kHighscoreY = 200;
+constexpr double kNewscoreX = 240, kNewscoreY = 420;
+constexpr double kEntryX = 240, kEntryY = 600;
+constexpr double kHighscoreValueY = 295;
+constexpr double kNewscoreValueY = 470;
+
+// Framed displays: the box reaches from above the picture to below the value.
+constexpr double kBoxHalfWidth = 110;
+constexpr double kBoxAbovePicture = 50;
+constexpr double kBoxBelowValue = 50;
+constexpr double kInnerFrameInset = 5;
+constexpr Color kBoxFill = Color::rgb(0x1B2340);
+constexpr Color kOuterFrame = Color::rgb(0xFFFFFF);
+constexpr Color kInnerFrame = Color::rgb(0xF2C14E);
+constexpr double kBoxAlpha = 0.85;
+constexpr Color kValueColor = Color::rgb(0xFFFFFF);
+constexpr const char* kScoreFont = "fnt_score";
+
+}  // namespace
+
+// ---------------------------------------------------------------- master
+void ScoreMaster::on_create() {
+    scores::update_offline_flag(world(), g(), game().scoreboard);
+    score_banner = 0;
+    set_timer(kBannerLockTimer, kBannerLockFrames);
+    if (g().gamescore > g().hiscore) {
+        create("score_banner", kBannerX, kBannerY);
+    } else {
+        create_normal_display();
+    }
+}
+
+void ScoreMaster::on_timer(int i) {
+    if (i == kBannerLockTimer) {
+        score_banner = 1;
+    } else if (i == kDisplayTimer) {
+        world().resume_kind("score_retry");
+        world().resume_kind("score_back");
+        create_normal_display();
+    }
+}
+
+void ScoreMaster::create_normal_display() {
+    create("draw_name", kNameX, kNameY);
+    create("score_highscore", kHighscoreX, kHighscoreY);
+    create("score_newscore", kNewscoreX, kNewscoreY);
+    create("score_http", kEntryX, kEntryY);
+}
+
+// ---------------------------------------------------------------- banner
+void ScoreBanner::on_create() {
+    xscale = kBannerXScale;
+    yscale = kBannerYScale;
+    angle = 0;
+    anim_speed = kScreenAnimSpeed;
+    world().suspend_kind("score_retry");
+    world().suspend_kind("score_back");
+    // The game-over jingle may still be playing on arrival from a run.
+    world().sound().stop("snd_gameover");
+    world().sound().play("snd_newrecord", kNewRecordPriority, false);
+    save_hiscore(world(), g(), g().gamescore);
+}
+
+void ScoreBanner::on_release() {
+    auto* master = dynamic_cast<ScoreMaster*>(world().first("score_master"));
+    if (master == nullptr || !near(master->score_banner, 1)) return;
+    master->set_timer(kDisplayTimer, kDisplayDelayFrames);
+    remove();
+}
+
+// ---------------------------------------------------------------- displays
+void ScoreFramedDisplay::on_create() {
+    anim_speed = kScreenAnimSpeed;
+}
+
+void ScoreFramedDisplay::on_draw(Canvas& c) {
+    const double left = x - kBoxHalfWidth, right = x + kBoxHalfWidth;
+    const double top = y - kBoxAbovePicture, bottom = value_y() + kBoxBelowValue;
+    c.rect(left, top, right, bottom, kBoxFill, kBoxAlpha, false);
+    c.rect(left, top, right, bottom, kOuterFrame, 1, true);
+    c.rect(left + kInnerFrameInset, top + kInnerFrameInset, right - kInnerFrameInset,
+           bottom - kInnerFrameInset, kInnerFrame, 1, true);
+    draw_self(c);
+    c.text(kScoreFont, number_text(value()), x, value_y(), Align::center, kValueColor, 1, 1);
+}
+
+double ScoreHighscore::value_y() const {
+    return kHighscoreValueY;
+}
+
+double ScoreNewscore::value_y() const {
+    return kNewscoreValueY;
+}
+
+// ---------------------------------------------------------------- buttons
+void ScoreLeaveButton::on_release() {
+    world().sound().stop("snd_gameover");
+    world().sound().stop("snd_newrecord");
+    if (!g().current_song.empty()) world().sound().resume(g().current_song);
+    world().goto_screen(target());
+}
+
+void ScoreRetry::on_create() {
+    anim_speed = kScreenAnimSpeed;
+}
+
+const char* ScoreRetry::target() const {
+    return "rm_game";
+}
+
+const char* ScoreBack::target() const {
+    return "rm_menu";
+}
+
+}  // namespace vimbo::game

@@ -1,0 +1,133 @@
+#include "game/scores/scoreboard.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/number.hpp"
+#include "game/scores/connectivity.hpp"
+#include "game/scores/requests.hpp"
+#include "game/shell/saved_data.hpp"
+
+namespace vimbo::game {
+
+namespace {
+
+// Entry.
+constexpr double kOnline = 0;
+constexpr double kOffline = 1;
+
+// Console.
+constexpr double kEntryX = 240, kEntryY = 600;
+constexpr const char* kConsoleFont = "fnt_ui";
+constexpr double kConsoleLineHeight = 28;
+constexpr Color kConsoleColor = Color::rgb(0xFFFFFF);
+constexpr const char* kConsoleLines[] = {
+    "Press ENTER to submit a score.",
+    "Press SPACE request score data.",
+    "Press SHIFT to visit scoreboard page",
+};
+constexpr const char* kNamePrompt = "Type a player name:";
+constexpr const char* kScorePrompt = "Type a score for the player:";
+constexpr const char* kNoReply = "null";
+
+// The record as posted: a whole number, no decimals.
+std::string record_text(double record) {
+    return number_text(std::round(record));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entry
+void ScoreHttp::on_create() {
+    const ScoreboardSettings& s = game().scoreboard;
+    if (!s.enabled || !(g().hiscore > 0) || !near(g().score_http, kOnline)) return;
+    const std::string score = record_text(g().hiscore);
+    const std::string digest = scores::submission_digest(s.hash_key, g().playername, score);
+    last_request_ = world().http().post(
+        scores::submission_url(s.base_url, s.tag_id, g().playername, score, digest));
+}
+
+void ScoreHttp::on_release() {
+    const ScoreboardSettings& s = game().scoreboard;
+    if (s.base_url.empty()) return;
+    world().browser().open(scores::public_page_url(s.base_url));
+}
+
+// ---------------------------------------------------------------- console
+void ScoreboardConsole::on_create() {
+    const ScoreboardSettings& s = game().scoreboard;
+    if (s.enabled) {
+        if (!scores::device_online(world(), s)) {
+            g().score_http = kOffline;
+            save_console_offline(world());
+        } else {
+            create("score_http", kEntryX, kEntryY);
+        }
+        if (near(g().score_http, kOffline)) {
+            if (!scores::device_online(world(), s)) {
+                g().score_http = kOffline;
+                save_legacy_offline(world());
+            } else {
+                create("score_http", kEntryX, kEntryY);
+            }
+        }
+    }
+    last_request_ = 0;
+    tag_id_ = s.test_tag_id;
+    hash_key_ = s.test_hash_key;
+}
+
+void ScoreboardConsole::on_key_pressed(Key k) {
+    switch (k) {
+        case Key::enter:
+            submit_typed_score();
+            break;
+        case Key::space:
+            request_score_list();
+            break;
+        case Key::shift:
+            if (!game().scoreboard.base_url.empty()) {
+                world().browser().open(scores::example_page_url(game().scoreboard.base_url));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ScoreboardConsole::submit_typed_score() {
+    if (!game().scoreboard.enabled) return;
+    const std::string name = world().dialogs().prompt(kNamePrompt, "");
+    const std::string score = world().dialogs().prompt(kScorePrompt, "");
+    const std::string digest = scores::submission_digest(hash_key_, name, score);
+    last_request_ = world().http().post(
+        scores::submission_url(game().scoreboard.base_url, tag_id_, name, score, digest));
+}
+
+void ScoreboardConsole::request_score_list() {
+    if (!game().scoreboard.enabled) return;
+    last_request_ =
+        world().http().post(scores::score_list_url(game().scoreboard.base_url, tag_id_));
+}
+
+void ScoreboardConsole::on_http(const HttpReply& reply) {
+    const bool taken = reply.id == last_request_ && reply.status == 0;
+    const std::string text = taken ? reply.body : kNoReply;
+    world().dialogs().show_and_wait(text);
+    // The service answers with a JSON object; its "status" is read and kept
+    // no further. Anything else is left alone.
+    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    last_status_ =
+        answer.is_object() && answer.contains("status") ? answer.at("status").dump() : "";
+}
+
+void ScoreboardConsole::on_draw(Canvas& c) {
+    double line_y = y;
+    for (const char* line : kConsoleLines) {
+        c.text(kConsoleFont, line, x, line_y, Align::center, kConsoleColor, 1, 1);
+        line_y += kConsoleLineHeight;
+    }
+}
+
+}  // namespace vimbo::game

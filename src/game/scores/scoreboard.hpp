@@ -1,0 +1,52 @@
+// The online scoreboard client: the entry of the score screen, which posts
+// the record and opens the public page, and the keyboard test console.
+#pragma once
+
+#include <string>
+
+#include "core/canvas.hpp"
+#include "game/game.hpp"
+
+namespace vimbo::game {
+
+// "RANKING ONLINE": posts the record once when it appears (online, record
+// above 0) and opens the public scoreboard page when tapped. Never reads the
+// reply.
+class ScoreHttp final : public Actor {
+public:
+    int last_request() const { return last_request_; }
+
+protected:
+    void on_create() override;
+    void on_release() override;
+
+private:
+    int last_request_ = 0;
+};
+
+// A test console for the service on the test scoreboard: Enter submits a
+// typed name and score, Space asks for the score list, Shift opens the
+// example page; every reply is shown raw.
+class ScoreboardConsole final : public Actor {
+public:
+    int last_request() const { return last_request_; }
+    // The "status" of the last reply that was a JSON object holding one, as
+    // JSON text; "" when the last reply was anything else.
+    const std::string& last_status() const { return last_status_; }
+
+protected:
+    void on_create() override;
+    void on_key_pressed(Key k) override;
+    void on_http(const HttpReply& reply) override;
+    void on_draw(Canvas& c) override;
+
+private:
+    void submit_typed_score();
+    void request_score_list();
+    int last_request_ = 0;
+    std::string tag_id_;
+    std::string hash_key_;
+    std::string last_status_;
+};
+
+}  // namespace vimbo::game

@@ -1,0 +1,312 @@
+// The online scoreboard client: the offline flag, the entry's submission and
+// the test console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/scores/scoreboard.hpp"
+#include "game/scores_world.hpp"
+
+namespace vimbo::test {
+namespace {
+
+constexpr const char* kDataFile = "vimbo_data_115.ini";
+constexpr const char* kOnline = "93.184.216.34";
+constexpr double kEntryX = 240, kEntryY = 600;
+
+// No key may leave the game: not in a request, a page or a message.
+void expect_no_key_shown(const ScoreWorld& w) {
+    std::vector<std::string> out = w.http.posted;
+    out.insert(out.end(), w.browser.opened.begin(), w.browser.opened.end());
+    out.insert(out.end(), w.dialogs.shown.begin(), w.dialogs.shown.end());
+    out.insert(out.end(), w.dialogs.waited.begin(), w.dialogs.waited.end());
+    for (const std::string& s : out) {
+        EXPECT_EQ(s.find(kHashKey), std::string::npos) << s;
+        EXPECT_EQ(s.find(kTestHashKey), std::string::npos) << s;
+    }
+}
+
+// ---------------------------------------------------------------- offline flag
+TEST(ScoreOfflineFlag, UpdatedAndSavedOnlyWhenTheTestChangesIt) {
+    struct Case {
+        double flag;
+        const char* answer;
+        double flag_after;
+        bool written;
+    };
+    const Case cases[] = {
+        {1, kOnline, 0, true},      // back online
+        {1, "", 1, false},          // still offline
+        {0, kOnline, 0, false},     // still online
+        {0, "", 1, true},           // went offline
+        {0, "localhost", 1, true},  // an answer without a dot is no address
+        {1, "::1", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("flag " + std::to_string(c.flag) + " answer '" + c.answer + "'");
+        ScoreWorld w;
+        w.boot();
+        w.g().gamescore = 0;
+        w.g().hiscore = 15;
+        w.g().score_http = c.flag;
+        w.resolver.answer = c.answer;
+        w.go("rm_score");
+
+        EXPECT_EQ(w.resolver.asked, std::vector<std::string>{"example.org"});
+        EXPECT_DOUBLE_EQ(w.g().score_http, c.flag_after);
+        EXPECT_EQ(w.ini.exists(kDataFile), c.written);
+        if (c.written) {
+            EXPECT_DOUBLE_EQ(w.ini.number(kDataFile, "scores", "score_http"), c.flag_after);
+        }
+        // The record is posted only while the flag is 0.
+        EXPECT_EQ(w.http.posted.size(), c.flag_after == 0 ? 1u : 0u);
+        // The entry shows either way and opens the public page.
+        ASSERT_EQ(w.count("score_http"), 1);
+        w.click(kEntryX, kEntryY);
+        EXPECT_EQ(w.browser.opened, std::vector<std::string>{std::string(kBaseUrl) + "/Vimbo"});
+    }
+}
+
+TEST(ScoreOfflineFlag, BothValuesAreReadAtTheNextLaunch) {
+    for (const char* answer : {"", kOnline}) {
+        ScoreWorld w;
+        w.ini.put_text(kDataFile,
+                       std::string("[scores]\nscore_http=") + (*answer ? "1" : "0") + "\n");
+        w.resolver.answer = answer;  // offline flips 0 to 1, online flips 1 to 0
+        w.boot();
+        w.go("rm_score");
+        const double saved = *answer ? 0 : 1;
+        w.next_launch();
+        w.boot();
+        EXPECT_DOUBLE_EQ(w.g().score_http, saved) << "answer '" << answer << "'";
+    }
+}
+
+TEST(ScoreOfflineFlag, UnusableSettingsKeepTheScoreboardOff) {
+    struct Case {
+        const char* base;
+        bool opens;
+    };
+    for (const Case c : {Case{kBaseUrl, true}, Case{"", false}}) {
+        SCOPED_TRACE(std::string("base '") + c.base + "'");
+        ScoreWorld w;
+        w.game.scoreboard.enabled = false;
+        w.game.scoreboard.base_url = c.base;
+        w.resolver.answer = "";
+        w.arrive(3, 15);
+        EXPECT_TRUE(w.resolver.asked.empty());
+        EXPECT_DOUBLE_EQ(w.g().score_http, 0);
+        EXPECT_FALSE(w.ini.exists(kDataFile));
+        EXPECT_TRUE(w.http.posted.empty());
+        ASSERT_EQ(w.count("score_http"), 1);
+        w.click(kEntryX, kEntryY);
+        EXPECT_EQ(w.browser.opened.size(), c.opens ? 1u : 0u);
+        // The rest of the screen works as ever.
+        w.click(130, 720);
+        w.step();
+        EXPECT_EQ(w.world().screen_name(), "rm_game");
+    }
+}
+
+// ---------------------------------------------------------------- entry
+TEST(ScoreEntry, PostsTheRecordOnceWithItsDigest) {
+    ScoreWorld w;
+    w.boot();
+    w.g().playername = "ABCDE1";
+    w.g().gamescore = 4;
+    w.g().hiscore = 15;
+    w.resolver.answer = kOnline;
+    w.go("rm_score");
+    w.run(30);
+
+    ASSERT_EQ(w.http.posted.size(), 1u);
+    const std::string& url = w.http.posted[0];
+    EXPECT_EQ(url.rfind(std::string(kBaseUrl) + "/handle_score.php?", 0), 0u) << url;
+    const auto q = query_of(url);
+    ASSERT_EQ(q.size(), 4u) << url;
+    EXPECT_EQ(q[0], (std::pair<std::string, std::string>{"tagid", kTagId}));
+    EXPECT_EQ(q[1], (std::pair<std::string, std::string>{"player", "ABCDE1"}));
+    EXPECT_EQ(q[2], (std::pair<std::string, std::string>{"score", "15"}));
+    // sha1sum of the key followed by "ABCDE115".
+    EXPECT_EQ(q[3], (std::pair<std::string, std::string>{
+                        "hash", "31afc2f7e6b7d9e65c12056f604c07be9773bb95"}));
+    auto* entry = dynamic_cast<game::ScoreHttp*>(w.first("score_http"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->last_request(), 1);
+    // Its reply is never shown.
+    w.http.reply(1, 0, "{\"status\":\"success\"}");
+    w.step();
+    EXPECT_TRUE(w.dialogs.waited.empty());
+    expect_no_key_shown(w);
+}
+
+TEST(ScoreEntry, ARecordOfZeroIsNeverPosted) {
+    ScoreWorld w;
+    w.arrive(0, 0);
+    w.run(30);
+    EXPECT_EQ(w.count("score_http"), 1);
+    EXPECT_TRUE(w.http.posted.empty());
+}
+
+// ---------------------------------------------------------------- console
+class ScoreConsoleTest : public ::testing::Test {
+protected:
+    ScoreWorld w;
+    game::ScoreboardConsole* console = nullptr;
+
+    void open_console(double flag = 0, const char* answer = kOnline, double record = 0) {
+        w.boot();
+        w.g().score_http = flag;
+        w.g().hiscore = record;
+        w.resolver.answer = answer;
+        w.go(kConsoleScreen);
+        console = dynamic_cast<game::ScoreboardConsole*>(w.first("scoreboard_console"));
+        ASSERT_NE(console, nullptr);
+    }
+    void press_key(Key k) {
+        w.key_down(k);
+        w.step();
+        w.key_up(k);
+        w.step();
+    }
+};
+
+TEST_F(ScoreConsoleTest, CreationRunsItsTwoConnectivityTests) {
+    struct Case {
+        double flag;
+        const char* answer;
+        int tests, entries;
+        bool gamescore_file, old_data_file;
+    };
+    const Case cases[] = {
+        {0, kOnline, 1, 1, false, false},
+        {0, "", 2, 0, true, true},  // offline: the flag becomes 1, so the second test runs
+        {1, kOnline, 2, 2, false, false},
+        {1, "", 2, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("flag " + std::to_string(c.flag) + " answer '" + c.answer + "'");
+        ScoreWorld fresh;
+        fresh.boot();
+        fresh.g().score_http = c.flag;
+        fresh.g().hiscore = 0;
+        fresh.resolver.answer = c.answer;
+        fresh.go(kConsoleScreen);
+        EXPECT_EQ(static_cast<int>(fresh.resolver.asked.size()), c.tests);
+        EXPECT_EQ(fresh.count("score_http"), c.entries);
+        EXPECT_EQ(fresh.ini.exists("gamescore.ini"), c.gamescore_file);
+        EXPECT_EQ(fresh.ini.exists("vimbo_data.ini"), c.old_data_file);
+        if (c.gamescore_file) {
+            EXPECT_DOUBLE_EQ(fresh.ini.number("gamescore.ini", "score_http", "score_http"), 1);
+            EXPECT_DOUBLE_EQ(fresh.ini.number("vimbo_data.ini", "scores", "score_http"), 1);
+        }
+        // The console never touches the game's own data file.
+        EXPECT_FALSE(fresh.ini.exists(kDataFile));
+        EXPECT_DOUBLE_EQ(fresh.g().score_http, c.answer[0] ? c.flag : 1);
+    }
+}
+
+TEST_F(ScoreConsoleTest, DrawsItsThreeLinesCentredOneUnderTheOther) {
+    open_console();
+    const RecordingCanvas c = w.draw();
+    std::vector<std::string> lines;
+    for (const std::string& l : c.lines) {
+        if (l.rfind("text fnt_ui 240 ", 0) == 0) lines.push_back(l);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(" center 1 Press ENTER to submit a score."), std::string::npos);
+    EXPECT_NE(lines[1].find(" center 1 Press SPACE request score data."), std::string::npos);
+    EXPECT_NE(lines[2].find(" center 1 Press SHIFT to visit scoreboard page"), std::string::npos);
+    EXPECT_LT(lines[0], lines[1]);  // "text fnt_ui 240 <y>": y grows line by line
+    EXPECT_LT(lines[1], lines[2]);
+}
+
+TEST_F(ScoreConsoleTest, EnterSubmitsTheTypedNameAndScoreAsTyped) {
+    open_console();
+    w.dialogs.answers = {"JOS\xC3\x89 \xC3\x91&=", "42"};
+    press_key(Key::enter);
+    EXPECT_EQ(w.dialogs.asked,
+              (std::vector<std::string>{"Type a player name:", "Type a score for the player:"}));
+    ASSERT_EQ(w.http.posted.size(), 1u);
+    EXPECT_EQ(w.http.posted[0], std::string(kBaseUrl) + "/handle_score.php?tagid=" + kTestTagId +
+                                    "&player=JOS%C3%89%20%C3%91%26%3D&score=42"
+                                    "&hash=1f274f914f071683d15b17bccf74293f91d2303c");
+    EXPECT_EQ(console->last_request(), 1);
+    expect_no_key_shown(w);
+}
+
+TEST_F(ScoreConsoleTest, SpaceAsksForTheListAndShiftOpensTheExamplePage) {
+    open_console();
+    press_key(Key::space);
+    ASSERT_EQ(w.http.posted.size(), 1u);
+    EXPECT_EQ(w.http.posted[0],
+              std::string(kBaseUrl) + "/handle_score.php?tagid=" + kTestTagId + "&getscore=10");
+    EXPECT_EQ(console->last_request(), 1);
+    press_key(Key::shift);
+    EXPECT_EQ(w.browser.opened,
+              std::vector<std::string>{std::string(kBaseUrl) + "/Example-Scoreboard-Secure"});
+    EXPECT_EQ(w.http.posted.size(), 1u);
+}
+
+TEST_F(ScoreConsoleTest, RepliesAreShownRawAndReadAsJsonWhenTheyCan) {
+    struct Case {
+        const char* name;
+        bool older;  // answers the request before the last one
+        int status;
+        const char* body;
+        const char* shown;
+        const char* status_read;
+    };
+    const Case cases[] = {
+        {"success", false, 0, "{\"status\":\"success\",\"n\":3}",
+         "{\"status\":\"success\",\"n\":3}", "\"success\""},
+        {"older request", true, 0, "{\"status\":\"success\"}", "null", ""},
+        {"failed request", false, 7, "{\"status\":\"success\"}", "null", ""},
+        {"not JSON", false, 0, "<html>502 Bad Gateway", "<html>502 Bad Gateway", ""},
+        {"JSON, not an object", false, 0, "[1,2,3]", "[1,2,3]", ""},
+        {"object without status", false, 0, "{\"ok\":true}", "{\"ok\":true}", ""},
+        {"empty", false, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreWorld fresh;
+        fresh.boot();
+        fresh.g().hiscore = 0;
+        fresh.resolver.answer = kOnline;
+        fresh.go(kConsoleScreen);
+        auto* con = dynamic_cast<game::ScoreboardConsole*>(fresh.first("scoreboard_console"));
+        ASSERT_NE(con, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            fresh.key_down(Key::space);
+            fresh.step();
+            fresh.key_up(Key::space);
+            fresh.step();
+        }
+        ASSERT_EQ(con->last_request(), 2);
+        fresh.http.reply(c.older ? 1 : 2, c.status, c.body);
+        EXPECT_NO_THROW(fresh.step());
+        EXPECT_EQ(fresh.dialogs.waited, std::vector<std::string>{c.shown});
+        EXPECT_EQ(con->last_status(), c.status_read);
+        fresh.run(3);  // and the game goes on
+        EXPECT_EQ(fresh.count("scoreboard_console"), 1);
+    }
+}
+
+TEST_F(ScoreConsoleTest, UnusableSettingsSendNothing) {
+    w.game.scoreboard.enabled = false;
+    open_console(0, "");
+    EXPECT_TRUE(w.resolver.asked.empty());
+    EXPECT_FALSE(w.ini.exists("gamescore.ini"));
+    EXPECT_FALSE(w.ini.exists("vimbo_data.ini"));
+    w.dialogs.answers = {"ABCDE1", "10"};
+    press_key(Key::enter);
+    press_key(Key::space);
+    EXPECT_TRUE(w.http.posted.empty());
+    EXPECT_TRUE(w.dialogs.asked.empty());
+    press_key(Key::shift);  // the base address is known: the page still opens
+    EXPECT_EQ(w.browser.opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vimbo::test

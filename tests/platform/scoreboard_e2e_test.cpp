@@ -1,0 +1,244 @@
+// The scoreboard client end to end: the real HTTP client and resolver
+// against a scoreboard service on the loopback interface.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/fakes.hpp"
+#include "core/world.hpp"
+#include "game/game.hpp"
+#include "game/scores/scoreboard.hpp"
+#include "game/scores_world.hpp"
+#include "platform/http_curl.hpp"
+#include "platform/resolver.hpp"
+
+namespace vimbo::test {
+namespace {
+
+// Bounds on the waiting loops (not speed goals): rounds of one frame and a
+// short pause.
+constexpr int kRounds = 500;
+constexpr auto kPause = std::chrono::milliseconds(10);
+
+// A stand-in for the scoreboard service. It answers in one of three ways.
+class LoopbackService {
+public:
+    enum class Mode { json, garbage, silent };
+    std::atomic<Mode> mode{Mode::json};
+
+    LoopbackService() {
+        server_.Post("/handle_score.php",
+                     [this](const httplib::Request& req, httplib::Response& res) {
+                         {
+                             std::lock_guard<std::mutex> lock(mutex_);
+                             targets_.push_back(req.target);
+                             players_.push_back(req.get_param_value("player"));
+                         }
+                         switch (mode.load()) {
+                             case Mode::json:
+                                 res.set_content(R"({"status":"success"})", "application/json");
+                                 break;
+                             case Mode::garbage:
+                                 res.set_content(std::string("\x00\xff{{<not json", 14),
+                                                 "application/octet-stream");
+                                 break;
+                             case Mode::silent:
+                                 while (!release_) std::this_thread::sleep_for(kPause);
+                                 res.set_content("late", "text/plain");
+                                 break;
+                         }
+                     });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < kRounds && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(kPause);
+    }
+    ~LoopbackService() {
+        release_ = true;
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    LoopbackService(const LoopbackService&) = delete;
+    LoopbackService& operator=(const LoopbackService&) = delete;
+
+    bool running() const { return port_ > 0 && server_.is_running(); }
+    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> targets() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return targets_;
+    }
+    std::vector<std::string> players() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return players_;
+    }
+    std::size_t seen() { return targets().size(); }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    std::atomic<bool> release_{false};
+    std::mutex mutex_;
+    std::vector<std::string> targets_, players_;
+};
+
+// The game on the real network adapters; everything else is faked.
+class NetworkedGame {
+public:
+    FakeSound sound{game::sound_lengths()};
+    FakeIniStore ini;
+    CurlHttp http;
+    SystemResolver resolver;
+    FakeBrowser browser;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    game::Game game;
+    std::unique_ptr<World> world;
+
+    explicit NetworkedGame(const std::string& base_url, const std::string& host = "localhost") {
+        game.scoreboard = usable_scoreboard();
+        game.scoreboard.base_url = base_url;
+        game.scoreboard.connectivity_host = host;
+        world = std::make_unique<World>(
+            Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock}, &game, nullptr);
+        game::install(*world);
+        add_test_screens(*world);
+        world->random().fix_seed(7);
+        world->random().seed_with(7);
+        game::start(*world, kIdleScreen);
+        world->step();
+    }
+    ~NetworkedGame() { world.reset(); }
+    NetworkedGame(const NetworkedGame&) = delete;
+    NetworkedGame& operator=(const NetworkedGame&) = delete;
+
+    void go(const std::string& screen) {
+        world->goto_screen(screen);
+        world->step();
+    }
+    void step(std::vector<InputEvent> events = {}) { world->step(events); }
+    // Steps frames with short pauses until `done` holds; false when it never did.
+    template <class F>
+    bool run_until(F&& done) {
+        for (int i = 0; i < kRounds; ++i) {
+            if (done()) return true;
+            step();
+            std::this_thread::sleep_for(kPause);
+        }
+        return done();
+    }
+    void press_key(Key k) {
+        step({{InputEvent::Type::key_down, 0, 0, k}});
+        step({{InputEvent::Type::key_up, 0, 0, k}});
+    }
+};
+
+class ScoreboardEndToEnd : public ::testing::Test {
+protected:
+    LoopbackService service;
+    void SetUp() override { ASSERT_TRUE(service.running()); }
+};
+
+TEST_F(ScoreboardEndToEnd, TheScoreScreenPostsTheRecordOnce) {
+    NetworkedGame net(service.base_url());
+    net.game.g.playername = "ABCDE1";
+    net.game.g.gamescore = 3;
+    net.game.g.hiscore = 15;
+    net.go("rm_score");
+    ASSERT_DOUBLE_EQ(net.game.g.score_http, 0) << "localhost did not resolve to an address";
+
+    ASSERT_TRUE(net.run_until([&] { return service.seen() == 1 && net.http.in_flight() == 0; }));
+    const std::string target = service.targets()[0];
+    EXPECT_EQ(target.rfind("/handle_score.php?", 0), 0u) << target;
+    const auto q = query_of(target);
+    ASSERT_EQ(q.size(), 4u) << target;
+    EXPECT_EQ(q[0], (std::pair<std::string, std::string>{"tagid", kTagId}));
+    EXPECT_EQ(q[1], (std::pair<std::string, std::string>{"player", "ABCDE1"}));
+    EXPECT_EQ(q[2], (std::pair<std::string, std::string>{"score", "15"}));
+    // sha1sum of the game's key followed by "ABCDE115".
+    EXPECT_EQ(q[3], (std::pair<std::string, std::string>{
+                        "hash", "31afc2f7e6b7d9e65c12056f604c07be9773bb95"}));
+    EXPECT_EQ(target.find(kHashKey), std::string::npos);
+
+    for (int i = 0; i < 10; ++i) net.step();
+    EXPECT_EQ(service.seen(), 1u);
+    EXPECT_TRUE(net.dialogs.waited.empty());  // the entry never shows its reply
+}
+
+TEST_F(ScoreboardEndToEnd, ARecordOfZeroIsNeverPosted) {
+    NetworkedGame net(service.base_url());
+    net.game.g.gamescore = 0;
+    net.game.g.hiscore = 0;
+    net.go("rm_score");
+    for (int i = 0; i < 10; ++i) net.step();
+    net.world->drain_http(200);
+    EXPECT_EQ(net.http.in_flight(), 0u);
+    EXPECT_EQ(service.seen(), 0u);
+}
+
+TEST_F(ScoreboardEndToEnd, AnUnresolvableHostSetsTheOfflineFlagAndSendsNothing) {
+    NetworkedGame net(service.base_url(), "no-such-host.invalid");
+    net.game.g.gamescore = 2;
+    net.game.g.hiscore = 15;
+    net.go("rm_score");
+    EXPECT_DOUBLE_EQ(net.game.g.score_http, 1);
+    EXPECT_DOUBLE_EQ(net.ini.number("vimbo_data_115.ini", "scores", "score_http"), 1);
+    for (int i = 0; i < 10; ++i) net.step();
+    EXPECT_EQ(net.http.in_flight(), 0u);
+    EXPECT_EQ(service.seen(), 0u);
+}
+
+TEST_F(ScoreboardEndToEnd, AServerThatNeverAnswersStallsNoFrame) {
+    service.mode = LoopbackService::Mode::silent;
+    NetworkedGame net(service.base_url());
+    net.game.g.gamescore = 1;
+    net.game.g.hiscore = 15;
+    net.go("rm_score");
+    ASSERT_TRUE(net.run_until([&] { return service.seen() == 1; }));
+    // The request is stuck at the server; the frames keep coming.
+    const std::int64_t before = net.world->frame();
+    for (int i = 0; i < 30; ++i) net.step();
+    EXPECT_EQ(net.world->frame(), before + 30);
+    EXPECT_EQ(net.http.in_flight(), 1u);
+    // The screen still answers the player meanwhile.
+    net.step({{InputEvent::Type::down, 350, 720, Key::back}});
+    net.step({{InputEvent::Type::up, 350, 720, Key::back}});
+    net.step();
+    EXPECT_EQ(net.world->screen_name(), "rm_menu");
+}
+
+TEST_F(ScoreboardEndToEnd, TheConsoleShowsRawAndGarbageRepliesAndGoesOn) {
+    NetworkedGame net(service.base_url());
+    net.game.g.hiscore = 0;
+    net.go(kConsoleScreen);
+    auto* console = dynamic_cast<game::ScoreboardConsole*>(net.world->first("scoreboard_console"));
+    ASSERT_NE(console, nullptr);
+
+    net.dialogs.answers = {"JOS\xC3\x89 \xC3\x91&=", "42"};
+    net.press_key(Key::enter);
+    ASSERT_TRUE(net.run_until([&] { return net.dialogs.waited.size() == 1; }));
+    EXPECT_EQ(net.dialogs.waited[0], R"({"status":"success"})");
+    EXPECT_EQ(console->last_status(), "\"success\"");
+    // The service decodes the name exactly as typed.
+    EXPECT_EQ(service.players().back(), "JOS\xC3\x89 \xC3\x91&=");
+
+    service.mode = LoopbackService::Mode::garbage;
+    net.press_key(Key::space);
+    ASSERT_TRUE(net.run_until([&] { return net.dialogs.waited.size() == 2; }));
+    EXPECT_EQ(net.dialogs.waited[1], std::string("\x00\xff{{<not json", 14));
+    EXPECT_EQ(console->last_status(), "");
+    EXPECT_EQ(query_of(service.targets().back())[1].first, "getscore");
+    const std::int64_t before = net.world->frame();
+    for (int i = 0; i < 5; ++i) net.step();
+    EXPECT_EQ(net.world->frame(), before + 5);
+}
+
+}  // namespace
+}  // namespace vimbo::test
