@@ -1,0 +1,53 @@
+// The arcade run: its screen and every kind of the run's spine, one line per
+// kind.
+#include "game/registry.hpp"
+#include "game/run/cats.hpp"
+#include "game/run/director.hpp"
+#include "game/run/ending.hpp"
+#include "game/run/hit.hpp"
+#include "game/run/plain.hpp"
+#include "game/run/popups.hpp"
+#include "game/run/score_draw.hpp"
+
+namespace vimbo::game {
+
+void register_run(World& world) {
+    using namespace run;
+
+    // Director, end of the run, score display and hit effect.
+    world.add_kind<GameMaster>("game_MASTER");
+    world.add_kind<GameGameover>("game_gameover");
+    world.add_kind<GameOverBanner>("game_over_banner", "spr_gameover_banner");
+    world.add_kind<GameScoreDraw>("game_score_draw");
+    world.add_kind<GameHit>("game_hit", "spr_hit1");
+
+    // Score popups.
+    world.add_kind<GamePointsPlus1>("game_points_plus1", "spr_points_plus");
+    world.add_kind<GamePointsPlus2>("game_points_plus2", "spr_points_plus");
+    world.add_kind<GamePointsPlus3>("game_points_plus3", "spr_points_plus");
+    world.add_kind<GamePointsPlus5>("game_points_plus5", "spr_points_plus");
+    world.add_kind<GamePointsMinus1>("game_points_minus1", "spr_points_minus");
+    world.add_kind<GamePointsMinus2>("game_points_minus2", "spr_points_minus");
+    world.add_kind<GamePointsMinus3>("game_points_minus3", "spr_points_minus");
+    world.add_kind<GamePointsMinus5>("game_points_minus5", "spr_points_minus");
+    world.add_kind<GamePointsDivide2>("game_points_divide2", "spr_points_divide");
+    world.add_kind<GamePointsDivide3>("game_points_divide3", "spr_points_divide");
+    world.add_kind<GamePointsZero>("game_points_zero", "spr_points_zero");
+    world.add_kind<GamePointsZeroOver>("game_points_zero_over", "spr_points_zero_over");
+
+    // Plain can, cat and decoys.
+    world.add_kind<GameCan>("game_can", "spr_can");
+    world.add_kind<GameCanDistraction>("game_can_distraction", "spr_can_distraction");
+    world.add_kind<GameCanFalsecat>("game_can_falsecat", "spr_can_falsecat");
+    world.add_kind<GameCat>("game_cat", "spr_cat");
+    world.add_kind<GameCatFalsecan>("game_cat_falsecan", "spr_cat_falsecan");
+    world.add_kind<GameCatFalsecanPiju>("game_cat_falsecan_piju", "spr_cat_falsecan_piju");
+    world.add_kind<GameCatFalsecanPichi>("game_cat_falsecan_pichi", "spr_cat_falsecan_pichi");
+
+    // The game screen: the director and the pause overlay.
+    world.add_screen(Screen{"rm_game",
+                            {{"game_MASTER", 0, 0}, {"master_pause", 0, 0}},
+                            {"spr_game_bkg", "", "", "", "", "", "", ""}});
+}
+
+}  // namespace vimbo::game

@@ -1,0 +1,15 @@
+// The run's score display, and the score's floor at 0.
+#pragma once
+
+#include "game/game.hpp"
+
+namespace vimbo::game::run {
+
+class GameScoreDraw final : public Actor {
+protected:
+    void on_create() override;
+    void on_frame() override;
+    void on_draw(Canvas& c) override;
+};
+
+}  // namespace vimbo::game::run

@@ -1,0 +1,106 @@
+// The saved data: two INI files, their sections and keys, the three loaders
+// that fill the global record at game start, and the writers that save a
+// value at the moment it changes. Every access opens the file, reads or
+// writes, and closes it again; nothing is cached.
+#pragma once
+
+#include <array>
+
+#include "core/world.hpp"
+#include "game/global_state.hpp"
+
+namespace vimbo::game {
+
+namespace saved {
+
+// Player, records, tutorial progress and the scoreboard's offline flag.
+inline constexpr const char* kDataFile = "vimbo_data_115.ini";
+inline constexpr const char* kPlayerSection = "player";
+inline constexpr const char* kScoresSection = "scores";
+inline constexpr const char* kTutorialSection = "tutorial";
+inline constexpr const char* kMinigamesSection = "minigames";
+inline constexpr const char* kPlayerNameKey = "playername";
+inline constexpr const char* kHiscoreKey = "hiscore";
+inline constexpr const char* kScoreHttpKey = "score_http";
+
+// Lifetime statistics.
+inline constexpr const char* kStatsFile = "stats_115.ini";
+inline constexpr const char* kGameStatsSection = "game_stats";
+inline constexpr const char* kDeathStatsSection = "death_stats";
+inline constexpr const char* kMiniStatsSection = "mini_stats";
+inline constexpr const char* kTotalGamesKey = "totalgames";
+inline constexpr const char* kTotalPointsKey = "totalpoints";
+
+// Written by the scoreboard console and never read back.
+inline constexpr const char* kConsoleScoreFile = "gamescore.ini";
+inline constexpr const char* kConsoleScoreSection = "score_http";
+inline constexpr const char* kLegacyDataFile = "vimbo_data.ini";
+
+// The name before one has been entered (no data file yet).
+inline constexpr const char* kNoName = "000";
+// The name when the data file exists but holds no name: the number 0.
+inline constexpr const char* kNameKeyMissing = "0";
+
+// A saved number: its key (the field's own name) and its field.
+struct NumberKey {
+    const char* key;
+    double GlobalState::*field;
+};
+
+// The twelve death counters of the run, in the order of the statistics screen.
+inline constexpr std::array<NumberKey, 12> kDeathCounters = {{
+    {"counter_can", &GlobalState::counter_can},
+    {"counter_appear", &GlobalState::counter_appear},
+    {"counter_camocan", &GlobalState::counter_camocan},
+    {"counter_colours", &GlobalState::counter_colours},
+    {"counter_falsecat", &GlobalState::counter_falsecat},
+    {"counter_horizontal", &GlobalState::counter_horizontal},
+    {"counter_timer", &GlobalState::counter_timer},
+    {"counter_cat", &GlobalState::counter_cat},
+    {"counter_camocat", &GlobalState::counter_camocat},
+    {"counter_catncan", &GlobalState::counter_catncan},
+    {"counter_eyes", &GlobalState::counter_eyes},
+    {"counter_tail", &GlobalState::counter_tail},
+}};
+
+inline constexpr std::array<NumberKey, 3> kTutorialFlags = {{
+    {"tuto_a", &GlobalState::tuto_a},
+    {"tuto_b", &GlobalState::tuto_b},
+    {"tuto_c", &GlobalState::tuto_c},
+}};
+
+}  // namespace saved
+
+// The three mini-games, for their record ("minigames") and running total
+// ("mini_stats").
+enum class Minigame { basket, abc, western };
+// Their keys and fields.
+saved::NumberKey minigame_record_key(Minigame m);  // hibasket, hiabc, hiwestern
+saved::NumberKey minigame_total_key(Minigame m);   // counter_basket, counter_abc, counter_western
+
+// The loaders' work, one function per loader.
+void load_player_name(World& world, GlobalState& g);
+void load_scores(World& world, GlobalState& g);
+void load_stats(World& world, GlobalState& g);
+
+// Writers. Those that say so read the key straight back into the field, so
+// that the field holds what the file holds.
+// The name keyboard's Enter: writes `playername`, reads it back.
+void save_playername(World& world, GlobalState& g);
+// The new-record banner: writes `score` as the record, reads it back into `hiscore`.
+void save_hiscore(World& world, GlobalState& g, double score);
+// The score screen and the console: the offline flag (0 or 1), not read back.
+void save_score_http(World& world, double flag);
+// The tutorial director: course 1, 2 or 3 passed; writes 1, reads it back.
+void save_tutorial_passed(World& world, GlobalState& g, int course);
+// The end of a mini-game with a new record: writes `score`, reads it back.
+void save_minigame_record(World& world, GlobalState& g, Minigame m, double score);
+// The end of every mini-game: writes its running total, reads it back.
+void save_minigame_total(World& world, GlobalState& g, Minigame m);
+// The end of a run: the two run totals and the twelve death counters.
+void save_run_stats(World& world, const GlobalState& g);
+// The scoreboard console's two offline marks (written as 1, never read).
+void save_console_offline(World& world);
+void save_legacy_offline(World& world);
+
+}  // namespace vimbo::game
