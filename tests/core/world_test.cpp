@@ -356,6 +356,7 @@ TEST_F(Fixture, WrapAroundBringsAnEntityBackFromTheOtherSide) {
 TEST_F(Fixture, LeavingTheFieldIsReportedOnceAndNotForEntitiesCreatedOutside) {
     auto* inside = dynamic_cast<Leaver*>(world.create("leaver", 240, 60));
     auto* outside = dynamic_cast<Leaver*>(world.create("leaver", 240, -200));
+    ASSERT_TRUE(inside && outside);
     inside->vspeed = -20;
     outside->vspeed = -1;
     for (int i = 0; i < 10; ++i) world.step();
@@ -366,6 +367,7 @@ TEST_F(Fixture, LeavingTheFieldIsReportedOnceAndNotForEntitiesCreatedOutside) {
 TEST_F(Fixture, BounceReflectsMotionOffASolid) {
     world.create("wall", 0, 700);  // a bar across the screen, 700..720
     auto* ball = dynamic_cast<Ball*>(world.create("ball", 240, 620));
+    ASSERT_NE(ball, nullptr);
     ball->vspeed = 20;
     ball->hspeed = 3;
     for (int i = 0; i < 3; ++i) world.step();
