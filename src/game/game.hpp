@@ -31,7 +31,12 @@ public:
     // True once the current run has been counted into the statistics, so that
     // two pieces of one challenge failing together count the run once.
     bool run_counted = false;
-    std::string globals_json() const override { return "{" + g.to_json_fields() + "}"; }
+    std::string globals_json() const override {
+        std::string s = "{";
+        s += g.to_json_fields();
+        s += '}';
+        return s;
+    }
 };
 
 // The screen a launch starts on when no --room is given.

@@ -1,0 +1,55 @@
+// The command line of the game: playing in a window, or running a number of
+// frames without one (for traces and screenshots).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vimbo {
+
+class Clock;
+class World;
+namespace game {
+class Game;
+}
+
+struct Screenshot {
+    std::int64_t frame = 0;  // taken after this frame's step (frames count from 0)
+    std::string file;        // a PNG
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::int64_t frames = 0;
+    std::string input;  // input script, "-" for standard input, "" for none
+    std::string trace;  // trace file, "-" for standard output, "" for none
+    std::vector<Screenshot> screenshots;
+    std::optional<std::uint64_t> seed;
+    std::string save_dir;  // "" for the platform's own folder
+    std::string settings;  // "" for the default settings file
+    std::string room;      // "" for the first screen
+};
+
+// The usage text printed by --help.
+std::string usage_text();
+
+// Reads the arguments after the program name. On a bad argument writes one
+// line to `err` and returns nothing (the program then exits with 2).
+std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostream& err);
+
+// What both hosts do with the options.
+//
+// The folder of the saved games (--save-dir, else the platform's data
+// folder), created when missing. Nothing, after a message, when unusable.
+std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err);
+// Installs the game on the world, checks --room, reads the settings into
+// the game, seeds the generator and starts the first screen. False, after a
+// message, when --room names no screen or --settings cannot be read.
+bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,
+            std::ostream& err);
+
+}  // namespace vimbo

@@ -1,0 +1,107 @@
+#include "platform/input_script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace vimbo {
+
+namespace {
+
+std::optional<std::int64_t> frame_number(std::string_view s) {
+    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    // Room for the up of a tap in the next frame.
+    if (v == INT64_MAX) return std::nullopt;
+    return v;
+}
+
+std::optional<double> coordinate(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(0, line.find('#')));
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+InputEvent touch(InputEvent::Type type, double x, double y) {
+    InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+}  // namespace
+
+std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& err) {
+    InputScript script;
+    double touch_x = 0, touch_y = 0;  // where the touch is, in file order
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto w = words_of(line);
+        if (w.empty()) continue;
+
+        auto fail = [&](const std::string& why) {
+            err << "vimbo: input line " << number << ": " << why << ": " << line << "\n";
+            return std::nullopt;
+        };
+        const auto frame = frame_number(w[0]);
+        if (!frame) return fail("the frame must be a whole number from 0");
+        if (w.size() < 2) return fail("an event is missing after the frame");
+        const std::string& word = w[1];
+        auto& events = script[*frame];
+
+        if (word == "down" || word == "move" || word == "tap") {
+            if (w.size() != 4) return fail("\"" + word + "\" takes X and Y");
+            const auto x = coordinate(w[2]);
+            const auto y = coordinate(w[3]);
+            if (!x || !y) return fail("X and Y must be numbers");
+            touch_x = *x;
+            touch_y = *y;
+            if (word == "move") {
+                events.push_back(touch(InputEvent::Type::move, *x, *y));
+            } else {
+                events.push_back(touch(InputEvent::Type::down, *x, *y));
+                if (word == "tap") {
+                    script[*frame + 1].push_back(touch(InputEvent::Type::up, *x, *y));
+                }
+            }
+        } else if (word == "up") {
+            if (w.size() != 2) return fail("\"up\" takes nothing after it");
+            events.push_back(touch(InputEvent::Type::up, touch_x, touch_y));
+        } else if (word == "background") {
+            if (w.size() != 2) return fail("\"background\" takes nothing after it");
+            events.push_back(touch(InputEvent::Type::background, 0, 0));
+        } else if (word == "key") {
+            if (w.size() != 4) return fail("\"key\" takes a key name and down or up");
+            const auto key = key_from_name(w[2]);
+            if (!key) return fail("unknown key \"" + w[2] + "\" (back, m, space, enter, shift)");
+            if (w[3] != "down" && w[3] != "up") return fail("a key goes \"down\" or \"up\"");
+            InputEvent e;
+            e.type = w[3] == "down" ? InputEvent::Type::key_down : InputEvent::Type::key_up;
+            e.key = *key;
+            events.push_back(e);
+        } else {
+            return fail("unknown event \"" + word + "\"");
+        }
+    }
+    return script;
+}
+
+}  // namespace vimbo

@@ -1,0 +1,32 @@
+// Input scripts for headless runs: one event a line, "F word args", where F
+// is the frame (from 0) in which the event arrives.
+//
+//   0 tap 240 540        down at frame 0, up at frame 1 at the same point
+//   12 down 100 200      the touch goes down and stays down
+//   13 move 110 210
+//   14 up                the touch goes up where it is
+//   20 key back down     keys: back, m, space, enter, shift
+//   21 key back up
+//   30 background        the system sent the game to the background
+//
+// '#' starts a comment; blank lines are ignored.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "core/world.hpp"
+
+namespace vimbo {
+
+using InputScript = std::map<std::int64_t, std::vector<InputEvent>>;
+
+// The events of every frame, in file order. A malformed line is reported on
+// `err` with its number and text, and nothing is returned.
+std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& err);
+
+}  // namespace vimbo

@@ -1,0 +1,19 @@
+// Vimbo: plays in a window, or runs headless for traces and screenshots.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/cli.hpp"
+#include "platform/headless_host.hpp"
+#include "platform/sdl_host.hpp"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto options = vimbo::parse_cli(args, std::cerr);
+    if (!options) return 2;
+    if (options->help) {
+        std::cout << vimbo::usage_text();
+        return 0;
+    }
+    return options->headless ? vimbo::run_headless(*options) : vimbo::run_window(*options);
+}

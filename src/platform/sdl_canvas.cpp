@@ -1,0 +1,348 @@
+#include "platform/sdl_canvas.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace vimbo {
+
+namespace {
+
+// The game's own fonts and their sizes in field pixels.
+struct FontEntry {
+    const char* name;
+    int size;
+};
+constexpr FontEntry kFonts[] = {
+    {"fnt_score", 36},      {"fnt_tuto", 20},         {"fnt_drawname", 36},
+    {"fnt_stats", 20},      {"fnt_version", 16},      {"fnt_credits_title", 72},
+    {"fnt_credits_up", 28}, {"fnt_credits_down", 32}, {"fnt_digitnumber", 48},
+    {"fnt_ui", 22},
+};
+constexpr const char* kFallbackFont = "fnt_ui";
+// Pictures are rendered at least at twice their size so that they stay
+// sharp when the window is scaled up.
+constexpr double kPictureOversampling = 2.0;
+constexpr Color kPlaceholderColor = Color::rgb(0xFF00FF);
+
+const FontEntry* builtin_font(const std::string& name) {
+    for (const auto& f : kFonts) {
+        if (name == f.name) return &f;
+    }
+    return nullptr;
+}
+
+bool readable(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return f.good();
+}
+
+Uint8 alpha_byte(double alpha) {
+    return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+}
+
+int wrapped_align(Align a) {
+    switch (a) {
+        case Align::center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case Align::right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case Align::left:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+}  // namespace
+
+std::string find_asset_dir() {
+    if (const char* env = std::getenv("VIMBO_ASSETS"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    std::string base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    return base + "assets";
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
+                     std::ostream& err)
+    : renderer_(renderer), assets_(std::move(asset_dir)), density_(density), err_(err) {
+    if (TTF_Init() == 0) {
+        ttf_ready_ = true;
+    } else {
+        err_ << "vimbo: text cannot be drawn (" << TTF_GetError() << ")\n";
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::~SdlCanvas() {
+    lines_.clear();
+    line_index_.clear();
+    fonts_.clear();
+    if (ttf_ready_) TTF_Quit();
+}
+
+void SdlCanvas::clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+// ------------------------------------------------------------------ sprites
+SdlCanvas::Picture& SdlCanvas::picture(const SpriteInfo& s, int frame) {
+    const int frames = std::max(1, s.frames);
+    frame = ((frame % frames) + frames) % frames;
+    auto [it, fresh] = pictures_.try_emplace({s.name, frame});
+    Picture& pic = it->second;
+    if (!fresh) return pic;
+
+    pic.width = s.width;
+    pic.height = s.height;
+    std::string file = assets_ + "/sprites/" + s.name;
+    if (frames > 1) {
+        file += '_';
+        file += std::to_string(frame);
+    }
+    file += ".svg";
+    const bool sized = s.width > 0 && s.height > 0;
+    const double oversample = std::max(kPictureOversampling, density_);
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        surface = sized
+                      ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(s.width * oversample)),
+                                            static_cast<int>(std::lround(s.height * oversample)))
+                      : IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+    }
+    if (surface != nullptr) {
+        if (!sized) {
+            pic.width = surface->w;
+            pic.height = surface->h;
+        }
+        pic.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+        SDL_FreeSurface(surface);
+        if (pic.texture) SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    if (!pic.texture && warned_sprites_.insert(s.name).second) {
+        err_ << "vimbo: sprite " << s.name << ": cannot use " << file
+             << " (missing or not an SVG picture); drawing a placeholder\n";
+    }
+    if (pic.width <= 0 || pic.height <= 0) {
+        pic.width = std::max(pic.width, 16.0);
+        pic.height = std::max(pic.height, 16.0);
+    }
+    return pic;
+}
+
+SDL_Texture* SdlCanvas::placeholder() {
+    if (placeholder_) return placeholder_.get();
+    constexpr int kSize = 32;
+    constexpr int kBorder = 3;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) return nullptr;
+    const Uint32 edge =
+        SDL_MapRGBA(s->format, kPlaceholderColor.r, kPlaceholderColor.g, kPlaceholderColor.b, 255);
+    const Uint32 inside =
+        SDL_MapRGBA(s->format, kPlaceholderColor.r, kPlaceholderColor.g, kPlaceholderColor.b, 60);
+    SDL_FillRect(s, nullptr, edge);
+    SDL_Rect inner{kBorder, kBorder, kSize - 2 * kBorder, kSize - 2 * kBorder};
+    SDL_FillRect(s, &inner, inside);
+    placeholder_.reset(SDL_CreateTextureFromSurface(renderer_, s));
+    SDL_FreeSurface(s);
+    if (placeholder_) SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
+    return placeholder_.get();
+}
+
+void SdlCanvas::copy(SDL_Texture* t, double x, double y, double w, double h, double origin_x,
+                     double origin_y, bool flip_x, bool flip_y, double angle, double alpha) {
+    if (t == nullptr || w <= 0 || h <= 0 || alpha <= 0) return;
+    SDL_SetTextureAlphaMod(t, alpha_byte(alpha));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    const SDL_FRect dst{static_cast<float>(x - origin_x), static_cast<float>(y - origin_y),
+                        static_cast<float>(w), static_cast<float>(h)};
+    const SDL_FPoint centre{static_cast<float>(origin_x), static_cast<float>(origin_y)};
+    int flip = SDL_FLIP_NONE;
+    if (flip_x) flip |= SDL_FLIP_HORIZONTAL;
+    if (flip_y) flip |= SDL_FLIP_VERTICAL;
+    // SDL turns clockwise; our angles turn counter-clockwise.
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlCanvas::sprite(const SpriteInfo& s, int frame, double x, double y, double xscale,
+                       double yscale, double angle, double alpha) {
+    Picture& pic = picture(s, frame);
+    SDL_Texture* t = pic.texture ? pic.texture.get() : placeholder();
+    const double sx = std::abs(xscale), sy = std::abs(yscale);
+    // Mirroring happens about the origin: in a flipped picture the origin
+    // sits as far from the other edge.
+    const double ox = (xscale < 0 ? pic.width - s.origin_x : s.origin_x) * sx;
+    const double oy = (yscale < 0 ? pic.height - s.origin_y : s.origin_y) * sy;
+    copy(t, x, y, pic.width * sx, pic.height * sy, ox, oy, xscale < 0, yscale < 0, angle, alpha);
+}
+
+void SdlCanvas::sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
+                                 double h, double alpha) {
+    Picture& pic = picture(s, frame);
+    SDL_Texture* t = pic.texture ? pic.texture.get() : placeholder();
+    const double left = std::min(x, x + w), top = std::min(y, y + h);
+    copy(t, left, top, std::abs(w), std::abs(h), 0, 0, w < 0, h < 0, 0, alpha);
+}
+
+void SdlCanvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha,
+                     bool outline) {
+    if (alpha <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha_byte(alpha));
+    const SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
+                      static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
+    if (outline) {
+        SDL_RenderDrawRectF(renderer_, &r);
+    } else {
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+}
+
+// ------------------------------------------------------------------ text
+std::string SdlCanvas::font_path(const std::string& file) const {
+    if (readable(file)) return file;
+    for (const std::string& dir : {assets_ + "/fonts/", assets_ + "/"}) {
+        if (readable(dir + file)) return dir + file;
+    }
+    return file;
+}
+
+TTF_Font* SdlCanvas::open_font(const std::string& name) {
+    std::string file;
+    int size = 0;
+    if (auto it = loaded_fonts_.find(name); it != loaded_fonts_.end()) {
+        file = font_path(it->second.first);
+        size = it->second.second;
+    } else if (const FontEntry* f = builtin_font(name)) {
+        file = assets_ + "/fonts/" + name + ".ttf";
+        if (!readable(file)) file = assets_ + "/fonts/" + name + ".TTF";
+        size = f->size;
+    } else {
+        return nullptr;
+    }
+    const int pixels = std::max(1, static_cast<int>(std::lround(size * density_)));
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+    if (f == nullptr && warned_fonts_.insert(name).second) {
+        err_ << "vimbo: font " << name << ": cannot open " << file << " (" << TTF_GetError()
+             << "); "
+             << (name == kFallbackFont ? "its text is not drawn"
+                                       : std::string("using ") + kFallbackFont)
+             << "\n";
+    }
+    return f;
+}
+
+TTF_Font* SdlCanvas::font(const std::string& name) {
+    if (!ttf_ready_) return nullptr;
+    auto it = fonts_.find(name);
+    if (it == fonts_.end()) {
+        if (!builtin_font(name) && !loaded_fonts_.contains(name)) {
+            if (warned_fonts_.insert(name).second) {
+                err_ << "vimbo: unknown font " << name << "; using " << kFallbackFont << "\n";
+            }
+            return name == kFallbackFont ? nullptr : font(kFallbackFont);
+        }
+        it = fonts_.emplace(name, FontPtr(open_font(name))).first;
+    }
+    if (it->second) return it->second.get();
+    return name == kFallbackFont ? nullptr : font(kFallbackFont);
+}
+
+bool SdlCanvas::load_font(const std::string& name, const std::string& file, int size) {
+    if (!ttf_ready_) return false;
+    const std::string path = font_path(file);
+    FontPtr f(TTF_OpenFont(
+        path.c_str(), std::max(1, static_cast<int>(std::lround(std::max(size, 1) * density_)))));
+    if (!f) {
+        err_ << "vimbo: font " << name << ": cannot open " << file << " (" << TTF_GetError()
+             << "); using " << kFallbackFont << "\n";
+        return false;
+    }
+    loaded_fonts_[name] = {file, size};
+    fonts_[name] = std::move(f);
+    warned_fonts_.erase(name);
+    lines_.clear();  // text drawn in the old font
+    line_index_.clear();
+    return true;
+}
+
+const SdlCanvas::Line* SdlCanvas::rendered(const std::string& font_name, const std::string& s,
+                                           Align align) {
+    const bool several = s.find('\n') != std::string::npos;
+    std::string key = font_name;
+    key += '\x1f';
+    if (several) key += static_cast<char>('0' + wrapped_align(align));
+    key += '\x1f';
+    key += s;
+    if (auto it = line_index_.find(key); it != line_index_.end()) {
+        lines_.splice(lines_.begin(), lines_, it->second);
+        return &it->second->second;
+    }
+    TTF_Font* f = font(font_name);
+    if (f == nullptr) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (several) {
+        TTF_SetFontWrappedAlign(f, wrapped_align(align));
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, s.c_str(), white);
+    }
+    Line line;
+    if (surface != nullptr) {
+        line.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+        line.width = surface->w / density_;
+        line.height = surface->h / density_;
+        SDL_FreeSurface(surface);
+        if (line.texture) SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    lines_.emplace_front(key, std::move(line));
+    line_index_[key] = lines_.begin();
+    while (lines_.size() > kTextCacheSize) {
+        line_index_.erase(lines_.back().first);
+        lines_.pop_back();
+    }
+    return &lines_.front().second;
+}
+
+void SdlCanvas::text(const std::string& font_name, const std::string& s, double x, double y,
+                     Align align, Color c, double alpha, double scale) {
+    if (s.empty() || alpha <= 0 || scale == 0) return;
+    const Line* line = rendered(font_name, s, align);
+    if (line == nullptr || !line->texture) return;
+    const double k = std::abs(scale);
+    const double w = line->width * k, h = line->height * k;
+    double left = x;
+    if (align == Align::center) left = x - w / 2;
+    if (align == Align::right) left = x - w;
+    SDL_Texture* t = line->texture.get();
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, alpha_byte(alpha));
+    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y), static_cast<float>(w),
+                        static_cast<float>(h)};
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+}
+
+double SdlCanvas::text_width(const std::string& font_name, const std::string& s) {
+    TTF_Font* f = font(font_name);
+    int w = 0, h = 0;
+    if (f == nullptr || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return w / density_;
+}
+
+double SdlCanvas::line_height(const std::string& font_name) {
+    TTF_Font* f = font(font_name);
+    return f == nullptr ? 0 : TTF_FontLineSkip(f) / density_;
+}
+
+}  // namespace vimbo

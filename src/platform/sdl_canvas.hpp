@@ -1,0 +1,102 @@
+// The canvas of both hosts: draws sprites (SVG pictures), text (TrueType)
+// and rectangles on an SDL renderer, in play-field units. The host decides
+// how field units map to pixels (the renderer's scale); `density` says how
+// many pixels a field unit covers so that pictures and text are rendered
+// sharp at that size.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <iostream>
+#include <list>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "core/canvas.hpp"
+
+namespace vimbo {
+
+// The asset folder: $VIMBO_ASSETS when set, else "assets" next to the
+// executable.
+std::string find_asset_dir();
+
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+class SdlCanvas final : public Canvas {
+public:
+    SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
+              std::ostream& err = std::cerr);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    void clear(Color c) override;
+    void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
+                double angle, double alpha) override;
+    void sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w, double h,
+                          double alpha) override;
+    void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
+              bool outline) override;
+    void text(const std::string& font, const std::string& s, double x, double y, Align align,
+              Color c, double alpha, double scale) override;
+    bool load_font(const std::string& name, const std::string& file, int size) override;
+
+    // Width of one line of text and the font's line height, in field units
+    // (0 when the font cannot be used). For the hosts' own panels.
+    double text_width(const std::string& font, const std::string& s);
+    double line_height(const std::string& font);
+
+private:
+    struct Picture {
+        TexturePtr texture;  // null: the file is missing or broken
+        double width = 0, height = 0;
+    };
+    struct FontDeleter {
+        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    };
+    using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+    struct Line {
+        TexturePtr texture;
+        double width = 0, height = 0;
+    };
+
+    Picture& picture(const SpriteInfo& s, int frame);
+    SDL_Texture* placeholder();
+    void copy(SDL_Texture* t, double x, double y, double w, double h, double origin_x,
+              double origin_y, bool flip_x, bool flip_y, double angle, double alpha);
+    TTF_Font* font(const std::string& name);
+    TTF_Font* open_font(const std::string& name);
+    const Line* rendered(const std::string& font, const std::string& s, Align align);
+    std::string font_path(const std::string& file) const;
+
+    SDL_Renderer* renderer_;
+    std::string assets_;
+    double density_;
+    std::ostream& err_;
+    bool ttf_ready_ = false;
+
+    std::map<std::pair<std::string, int>, Picture> pictures_;
+    std::set<std::string> warned_sprites_;
+    TexturePtr placeholder_;
+
+    std::map<std::string, std::pair<std::string, int>> loaded_fonts_;  // name -> file, size
+    std::map<std::string, FontPtr> fonts_;                             // null: unusable
+    std::set<std::string> warned_fonts_;
+
+    // Rendered text, most recently used first.
+    static constexpr std::size_t kTextCacheSize = 256;
+    std::list<std::pair<std::string, Line>> lines_;
+    std::unordered_map<std::string, std::list<std::pair<std::string, Line>>::iterator> line_index_;
+};
+
+}  // namespace vimbo

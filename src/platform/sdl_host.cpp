@@ -1,0 +1,346 @@
+#include "platform/sdl_host.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "game/game.hpp"
+#include "platform/browser.hpp"
+#include "platform/http_curl.hpp"
+#include "platform/ini_store.hpp"
+#include "platform/resolver.hpp"
+#include "platform/sdl_canvas.hpp"
+#include "platform/sdl_dialogs.hpp"
+#include "platform/sdl_sound.hpp"
+#include "platform/system_clock.hpp"
+
+namespace vimbo {
+
+// ------------------------------------------------------------------ input
+void FrameInput::push(const InputEvent& e) {
+    using T = InputEvent::Type;
+    if (frames_.empty()) frames_.emplace_back();
+    auto* open = &frames_.back();
+    if (e.type == T::up) {
+        const bool pressed_here = std::any_of(
+            open->begin(), open->end(), [](const InputEvent& o) { return o.type == T::down; });
+        if (pressed_here) open = &frames_.emplace_back();
+    }
+    if (!open->empty()) {
+        const InputEvent& last = open->back();
+        // Only the newest position of a drag matters within one frame, and
+        // one report of being sent away is enough.
+        if ((e.type == T::move && last.type == T::move) ||
+            (e.type == T::background && last.type == T::background)) {
+            open->back() = e;
+            return;
+        }
+    }
+    open->push_back(e);
+}
+
+std::vector<InputEvent> FrameInput::take() {
+    if (frames_.empty()) return {};
+    std::vector<InputEvent> out = std::move(frames_.front());
+    frames_.pop_front();
+    return out;
+}
+
+namespace {
+
+constexpr const char* kTitle = "Vimbo";
+constexpr int kDensity = 2;     // pixels of the frame picture per field unit
+constexpr int kMaxCatchUp = 4;  // frames run at once after a stall
+constexpr double kFitShare = 0.92;
+// The `which` of the mouse events that SDL makes from touches (its
+// SDL_TOUCH_MOUSEID).
+constexpr Uint32 kTouchMouse = 0xFFFFFFFFU;  // of the screen that the first window may take
+
+InputEvent touch_event(InputEvent::Type type, double x, double y) {
+    InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+InputEvent key_event(bool down, Key k) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::key_down : InputEvent::Type::key_up;
+    e.key = k;
+    return e;
+}
+
+std::optional<Key> key_of(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return Key::back;
+        case SDLK_m:
+            return Key::m;
+        case SDLK_SPACE:
+            return Key::space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::enter;
+        default:
+            return std::nullopt;
+    }
+}
+
+class WindowHost final : public DialogScreen {
+public:
+    explicit WindowHost(const Options& o) : options_(o) {}
+    ~WindowHost() override;
+    int run();
+
+    void present_frozen(const std::function<void(SdlCanvas&)>& overlay) override;
+    std::optional<InputEvent> translate(const SDL_Event& e) override;
+    void pass_on(const SDL_Event& e) override { handle(e); }
+    void close_requested() override { closing_ = true; }
+
+private:
+    bool open_window();
+    void handle(const SDL_Event& e);
+    void render(const World& world);
+
+    const Options& options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    TexturePtr frame_;  // the last frame, kept for the modal dialogs
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<SdlDialogs> dialogs_;
+    FrameInput input_;
+    bool closing_ = false;
+    bool finger_down_ = false;
+    SDL_FingerID finger_ = 0;
+    unsigned shift_keys_ = 0;  // bit 0 left, bit 1 right
+    bool sdl_started_ = false;
+};
+
+WindowHost::~WindowHost() {
+    canvas_.reset();
+    frame_.reset();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (sdl_started_) SDL_Quit();
+}
+
+bool WindowHost::open_window() {
+    int w = kFieldWidth, h = kFieldHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min(
+            {1.0, usable.w * kFitShare / kFieldWidth, usable.h * kFitShare / kFieldHeight});
+        w = static_cast<int>(kFieldWidth * fit);
+        h = static_cast<int>(kFieldHeight * fit);
+    }
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        std::cerr << "vimbo: cannot open a window (" << SDL_GetError() << ")\n";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kFieldWidth / 4, kFieldHeight / 4);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        std::cerr << "vimbo: cannot draw in the window (" << SDL_GetError() << ")\n";
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, kFieldWidth, kFieldHeight);
+    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+        frame_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
+                                       SDL_TEXTUREACCESS_TARGET, kFieldWidth * kDensity,
+                                       kFieldHeight * kDensity));
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), kDensity);
+    return true;
+}
+
+std::optional<InputEvent> WindowHost::translate(const SDL_Event& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; their mouse copies are skipped.
+            if (e.button.which == kTouchMouse || e.button.button != SDL_BUTTON_LEFT) break;
+            return touch_event(e.type == SDL_MOUSEBUTTONDOWN ? T::down : T::up, e.button.x,
+                               e.button.y);
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == kTouchMouse) break;
+            return touch_event(T::move, e.motion.x, e.motion.y);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One finger is the touch; others are ignored while it is down.
+            if (e.type == SDL_FINGERDOWN && !finger_down_) {
+                finger_down_ = true;
+                finger_ = e.tfinger.fingerId;
+            } else if (!finger_down_ || e.tfinger.fingerId != finger_ || e.type == SDL_FINGERDOWN) {
+                break;
+            }
+            // With a logical size set, SDL gives finger positions relative
+            // to the letterboxed field already.
+            const double x = e.tfinger.x * kFieldWidth, y = e.tfinger.y * kFieldHeight;
+            if (e.type == SDL_FINGERUP) finger_down_ = false;
+            return touch_event(e.type == SDL_FINGERDOWN ? T::down
+                               : e.type == SDL_FINGERUP ? T::up
+                                                        : T::move,
+                               x, y);
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.repeat != 0) break;
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_LSHIFT || k == SDLK_RSHIFT) {
+                // Either shift key holds the one shift of the game.
+                const unsigned bit = k == SDLK_LSHIFT ? 1U : 2U;
+                const unsigned before = shift_keys_;
+                shift_keys_ = down ? (shift_keys_ | bit) : (shift_keys_ & ~bit);
+                if ((before == 0) != (shift_keys_ == 0)) return key_event(down, Key::shift);
+                break;
+            }
+            if (const auto key = key_of(k)) return key_event(down, *key);
+            break;
+        }
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+void WindowHost::handle(const SDL_Event& e) {
+    InputEvent away;
+    away.type = InputEvent::Type::background;
+    switch (e.type) {
+        case SDL_QUIT:
+            closing_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            input_.push(away);
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                input_.push(away);
+            }
+            return;
+        default:
+            break;
+    }
+    if (const auto ev = translate(e)) {
+        if (dialogs_ && dialogs_->consume(*ev)) return;
+        input_.push(*ev);
+    }
+}
+
+void WindowHost::render(const World& world) {
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, frame_.get());
+        SDL_RenderSetScale(renderer_, kDensity, kDensity);
+        world.draw(*canvas_);
+        dialogs_->draw(*canvas_);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        present_frozen(nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        world.draw(*canvas_);
+        dialogs_->draw(*canvas_);
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+void WindowHost::present_frozen(const std::function<void(SdlCanvas&)>& overlay) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (frame_) SDL_RenderCopy(renderer_, frame_.get(), nullptr, nullptr);
+    if (overlay) overlay(*canvas_);
+    SDL_RenderPresent(renderer_);
+}
+
+int WindowHost::run() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "vimbo: cannot start SDL (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    sdl_started_ = true;
+    const auto save_dir = prepare_save_dir(options_, std::cerr);
+    if (!save_dir) return 2;
+
+    const std::string assets = find_asset_dir();
+    SdlSound sound(assets + "/sounds", game::sound_lengths());
+    SimpleIniStore ini(*save_dir);
+    CurlHttp http;
+    SystemResolver resolver;
+    XdgBrowser browser;
+    dialogs_ = std::make_unique<SdlDialogs>(*this);
+    SystemClock clock;
+    Ports ports;
+    ports.sound = &sound;
+    ports.ini = &ini;
+    ports.http = &http;
+    ports.resolver = &resolver;
+    ports.browser = &browser;
+    ports.dialogs = dialogs_.get();
+    ports.clock = &clock;
+
+    game::Game game;
+    World world(ports, &game);
+    if (!launch(world, game, options_, clock, std::cerr)) return 2;
+    if (!open_window()) return 1;
+
+    const Uint64 tick = SDL_GetPerformanceFrequency() / kFramesPerSecond;
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 owed = tick;  // the first frame at once
+    while (!closing_ && !world.quit_requested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) handle(e);
+        if (closing_) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed = std::min(owed + (now - last), tick * kMaxCatchUp);
+        last = now;
+        bool stepped = false;
+        while (owed >= tick && !closing_ && !world.quit_requested()) {
+            const auto modals = dialogs_->modal_count();
+            world.step(input_.take());
+            owed -= tick;
+            stepped = true;
+            if (dialogs_->modal_count() != modals) {
+                // The game waited for a dialog: carry on from now.
+                last = SDL_GetPerformanceCounter();
+                owed = 0;
+                break;
+            }
+        }
+        if (stepped && !closing_) {
+            render(world);
+        } else {
+            const Uint64 wait_ms =
+                (tick - std::min(owed, tick)) * 1000 / SDL_GetPerformanceFrequency();
+            SDL_Delay(wait_ms > 1 ? static_cast<Uint32>(wait_ms - 1) : 0);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int run_window(const Options& options) {
+    WindowHost host(options);
+    return host.run();
+}
+
+}  // namespace vimbo
