@@ -1,0 +1,84 @@
+// The main menu and the pieces other screens reuse: the back button, the
+// name label and the lock message.
+#pragma once
+
+#include <string>
+
+#include "game/game.hpp"
+
+namespace vimbo::game {
+
+inline constexpr double kLockX = 240, kLockY = 400;
+
+// True when no lock message is up: the navigation buttons act only then.
+bool no_lock_message(const World& w);
+// Puts up the lock message with the frame of its lock, unless one is up.
+void show_lock(Entity& from, int lock_frame);
+
+class MenuCanStart final : public Actor {
+public:
+    double appear_buttons = 0;
+
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+    void on_frame() override;
+};
+
+// A navigation button of the menu: a release leads to its screen.
+class MenuNavButton final : public Actor {
+public:
+    explicit MenuNavButton(std::string target) : target_(std::move(target)) {}
+
+protected:
+    void on_create() override;
+    void on_release() override;
+
+private:
+    std::string target_;
+};
+
+class MenuButtonCredits final : public Actor {
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+    void on_release() override;
+};
+
+class MenuClues final : public Actor {
+protected:
+    void on_key_held(Key k) override;
+};
+
+// Shows a field that nothing sets; a release on it does nothing.
+class MenuBackgroundButton final : public Actor {
+protected:
+    void on_draw(Canvas& c) override;
+};
+
+class BackRoom final : public Actor {
+protected:
+    void on_release() override;
+};
+
+class DrawName final : public Actor {
+protected:
+    void on_draw(Canvas& c) override;
+};
+
+class LockedMessages final : public Actor {
+public:
+    double hide = 0;
+
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+    void on_release() override;
+    void on_frame() override;
+    void on_draw(Canvas& c) override;
+
+private:
+    void start_hiding();
+};
+
+}  // namespace vimbo::game

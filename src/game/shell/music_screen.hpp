@@ -1,0 +1,48 @@
+// The music screen: a silence button and one button per music slot; the
+// slots beyond the first open as the record grows.
+#pragma once
+
+#include "game/game.hpp"
+
+namespace vimbo::game {
+
+// Stops the current track, gives it back its full volume and starts slot k looping.
+void switch_to_slot(World& w, GlobalState& g, int slot);
+// Fades the current track out; it goes on playing silently.
+void silence_music(World& w, GlobalState& g);
+
+class MusicSong00 final : public Actor {
+protected:
+    void on_create() override;
+    void on_release() override;
+};
+
+class MusicSong01 final : public Actor {
+protected:
+    void on_create() override;
+    void on_release() override;
+};
+
+// A slot that opens at a record; its opacity is its state (1 open, 0.5 locked).
+class MusicSlotButton final : public Actor {
+public:
+    struct Rule {
+        int slot = 2;
+        double record = 5;         // open when hiscore is at least this
+        int lock_frame = 1;        // frame of the lock message
+        int open_frame = 2;        // frame shown once open
+        bool message_box = false;  // a locked release shows a system message box
+    };
+    explicit MusicSlotButton(Rule rule) : rule_(rule) {}
+
+protected:
+    void on_create() override;
+    void on_frame() override;
+    void on_release() override;
+
+private:
+    bool open() const;
+    Rule rule_;
+};
+
+}  // namespace vimbo::game

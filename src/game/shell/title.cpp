@@ -1,0 +1,168 @@
+#include "game/shell/title.hpp"
+
+#include "audio/synth.hpp"
+#include "core/number.hpp"
+
+namespace vimbo::game {
+
+namespace {
+
+constexpr int kBackgroundLayer = 4;  // the fifth layer
+constexpr int kBackgroundSwitchFrames = 15;
+constexpr const char* kBackgroundA = "spr_title_bkg_2";
+constexpr const char* kBackgroundB = "spr_title_bkg_3";
+
+constexpr int kTitleGrowsAt = 77;      // timer 0
+constexpr int kFirstStageAt = 99;      // timer 1
+constexpr int kSecondJingleAt = 68;    // timer 2
+constexpr int kMusicAfterJingle = 34;  // timer 3: frame 102
+constexpr double kGrowStep = 0.05;
+constexpr double kStageX = 240, kStageY = 470;
+constexpr int kMusicPriority = 10;
+constexpr int kJinglePriority = 10;
+
+constexpr double kStage1Speed = 0.35;
+constexpr int kStage1Frames = 20;
+constexpr double kStage1bSpeed = 0.3;
+constexpr double kStage1cSpeed = 0.2;
+constexpr double kStage2Speed = 0.25;
+
+constexpr double kVersionX = 240, kVersionY = 760;
+constexpr const char* kVersion = "v: 1.0";
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+void start_up_loaders(Entity& from) {
+    World& w = from.world();
+    w.random().reseed(w.clock().now_ms());
+    from.create("title_score_load", 0, 0);
+    from.create("title_playername_load", 0, 0);
+    from.create("title_stats_load", 0, 0);
+}
+
+void set_up_music(GlobalState& g) {
+    g.music_onoff = 1;
+    g.current_song.clear();
+    const auto& tracks = audio::music_tracks();
+    for (std::size_t slot = 1; slot < g.song.size(); ++slot) {
+        g.song[slot] = slot - 1 < tracks.size() ? tracks[slot - 1] : std::string();
+    }
+}
+
+void start_first_track(World& w, GlobalState& g) {
+    if (g.current_song.empty()) g.current_song = g.song[1];
+    if (!g.current_song.empty()) w.sound().play(g.current_song, kMusicPriority, true);
+}
+
+void switch_title_background(World& w) {
+    const bool showing_a = w.background(kBackgroundLayer) == kBackgroundA;
+    w.set_background(kBackgroundLayer, showing_a ? kBackgroundB : kBackgroundA);
+}
+
+// ---------------------------------------------------------------- background
+void TitleBkgRandomize::on_create() {
+    start_up_loaders(*this);
+    set_timer(0, kBackgroundSwitchFrames);
+}
+
+void TitleBkgRandomize::on_timer(int i) {
+    if (i != 0) return;
+    switch_title_background(world());
+    set_timer(0, kBackgroundSwitchFrames);
+}
+
+void TitleMenuBkgControl::on_create() {
+    set_timer(0, kBackgroundSwitchFrames);
+}
+
+void TitleMenuBkgControl::on_timer(int i) {
+    if (i != 0) return;
+    switch_title_background(world());
+    set_timer(0, kBackgroundSwitchFrames);
+}
+
+// ---------------------------------------------------------------- intro
+void TitleTitle::on_create() {
+    title_start = 0;
+    xscale = yscale = 0;
+    anim_speed = 0;
+    world().sound().play("snd_intro1_happyalley", kJinglePriority, false);
+    set_timer(0, kTitleGrowsAt);
+    set_timer(1, kFirstStageAt);
+    set_timer(2, kSecondJingleAt);
+    set_up_music(g());
+}
+
+void TitleTitle::on_timer(int i) {
+    switch (i) {
+        case 0:
+            title_start = 1;
+            break;
+        case 1:
+            create("title_animation_1", kStageX, kStageY);
+            break;
+        case 2:
+            world().sound().play("snd_intro2_happyalley", kJinglePriority, false);
+            set_timer(3, kMusicAfterJingle);
+            break;
+        case 3:
+            start_first_track(world(), g());
+            break;
+        default:
+            break;
+    }
+}
+
+void TitleTitle::on_frame() {
+    if (title_start == 1 && !reached(xscale, 1) && !reached(yscale, 1)) {
+        xscale += kGrowStep;
+        yscale += kGrowStep;
+    }
+}
+
+// ---------------------------------------------------------------- stages
+void TitleAnimation1::on_create() {
+    animation = 0;
+    anim_speed = kStage1Speed;
+    set_timer(0, kStage1Frames);
+}
+
+void TitleAnimation1::on_timer(int i) {
+    if (i != 0) return;
+    set_sprite("spr_title_animation_1b");
+    frame = 0;
+    anim_speed = kStage1bSpeed;
+    animation = 1;
+}
+
+void TitleAnimation1::on_animation_end() {
+    if (animation != 1) return;
+    animation = 0;
+    set_sprite("spr_title_animation_1c");
+    frame = 0;
+    anim_speed = kStage1cSpeed;
+    create("title_animation_2", x, y);
+}
+
+void TitleAnimation2::on_create() {
+    depth = -1;  // over the first stage, which keeps looping beneath
+    keyboard = 0;
+    if (g().playername == "000") create("title_kb_master", 0, 0);
+    anim_speed = kStage2Speed;
+}
+
+void TitleAnimation2::on_timer(int i) {
+    if (i == 0) keyboard = 0;
+}
+
+void TitleAnimation2::on_release() {
+    if (keyboard == 0) world().goto_screen("rm_menu");
+}
+
+// ---------------------------------------------------------------- version
+void DrawVersion::on_draw(Canvas& c) {
+    c.text("fnt_version", kVersion, kVersionX, kVersionY, Align::center, kWhite, 1, 1);
+}
+
+}  // namespace vimbo::game

@@ -1,0 +1,66 @@
+// The title screen: start-up, the background switch, the intro with its
+// jingles and music, the two animation stages and the version label.
+#pragma once
+
+#include "game/game.hpp"
+
+namespace vimbo::game {
+
+// The start-up shared by the title screen and a launch on another screen:
+// reseeds the generator from the clock and creates the three loaders.
+void start_up_loaders(Entity& from);
+// Music set-up: sound on, nothing playing yet, slots 1..8 filled.
+void set_up_music(GlobalState& g);
+// Starts slot 1 looping unless a track was already chosen.
+void start_first_track(World& w, GlobalState& g);
+// Background pictures 2 and 3 take turns on the fifth layer.
+void switch_title_background(World& w);
+
+class TitleBkgRandomize final : public Actor {
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+};
+
+class TitleMenuBkgControl final : public Actor {
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+};
+
+class TitleTitle final : public Actor {
+public:
+    double title_start = 0;
+
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+    void on_frame() override;
+};
+
+class TitleAnimation1 final : public Actor {
+public:
+    double animation = 0;
+
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+    void on_animation_end() override;
+};
+
+class TitleAnimation2 final : public Actor {
+public:
+    double keyboard = 0;  // 1 while the name keyboard is open
+
+protected:
+    void on_create() override;
+    void on_timer(int i) override;
+    void on_release() override;
+};
+
+class DrawVersion final : public Actor {
+protected:
+    void on_draw(Canvas& c) override;
+};
+
+}  // namespace vimbo::game
