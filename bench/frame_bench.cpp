@@ -86,20 +86,23 @@ void BM_HeadlessRun(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         std::vector<InputEvent> input;
-        if (Entity* can = world.first("game_can")) {
-            input.push_back({InputEvent::Type::down, can->x, can->y, Key::back});
-        } else if (world.touch_down()) {
+        if (world.touch_down()) {
             input.push_back({InputEvent::Type::up, 0, 0, Key::back});
-        } else if (world.exists("game_over_banner") || world.exists("score_retry")) {
-            Entity* target = world.first("score_retry");
-            if (!target) target = world.first("game_over_banner");
-            const Box b = target->box();
-            input.push_back({InputEvent::Type::down, (b.left + b.right) / 2, (b.top + b.bottom) / 2,
-                             Key::back});
+        } else {
+            for (const char* kind : {"game_can", "game_can_falsecat", "score_banner",
+                                     "game_over_banner", "score_retry"}) {
+                if (Entity* target = world.first(kind)) {
+                    const Box b = target->box();
+                    input.push_back({InputEvent::Type::down, (b.left + b.right) / 2,
+                                     (b.top + b.bottom) / 2, Key::back});
+                    break;
+                }
+            }
         }
         world.step(input);
         ++frames;
     }
+    state.counters["score"] = g.g.gamescore;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["x_real_time"] = benchmark::Counter(
