@@ -1,0 +1,367 @@
+#include "platform/ini_store.hpp"
+
+// Only the narrow (UTF-8 char) flavour of SimpleIni is used: the wide one
+// needs a conversion library the system package lacks. The package keeps the
+// template bodies behind SI_IMPLEMENTATION.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace vimbo {
+namespace {
+
+// Mode of a saved file that did not exist before.
+constexpr mode_t kNewFileMode = 0644;
+
+std::string errno_text(int e) {
+    return std::strerror(e);
+}
+
+std::string_view trim(std::string_view s) {
+    const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned min = 0;
+        unsigned cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, cp = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, cp = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// The number of the first line that is neither blank, a comment, a section
+// header nor a key=value pair; 0 when every line is one of those. SimpleIni
+// skips such lines silently, which would hide a damaged file.
+int first_bad_line(std::string_view text) {
+    int number = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line =
+            trim(end == std::string_view::npos ? text : text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            if (line.find(']') == std::string_view::npos) return number;
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos || trim(line.substr(0, eq)).empty()) return number;
+    }
+    return 0;
+}
+
+bool write_all(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whole numbers without decimals, the others with every digit they need to
+// read back exactly.
+std::string number_to_text(double v) {
+    char buf[64];
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e17) {
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        if (std::strcmp(buf, "-0") == 0) return "0";
+    } else {
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+    }
+    return buf;
+}
+
+// ---------------------------------------------------------------- one file
+class SimpleIniFile final : public IniFile {
+public:
+    SimpleIniFile(std::optional<std::string> path, std::string folder, std::string name,
+                  std::ostream& err)
+        : path_(std::move(path)),
+          folder_(std::move(folder)),
+          name_(std::move(name)),
+          err_(err),
+          ini_(/*utf8=*/true, /*multi_key=*/false, /*multi_line=*/false) {
+        ini_.SetSpaces(false);
+        if (path_) load();
+    }
+    ~SimpleIniFile() override { close(); }
+    SimpleIniFile(const SimpleIniFile&) = delete;
+    SimpleIniFile& operator=(const SimpleIniFile&) = delete;
+
+    double read_number(const std::string& section, const std::string& key,
+                       double fallback) const override {
+        const char* v = ini_.GetValue(section.c_str(), key.c_str(), nullptr);
+        if (v == nullptr) return fallback;
+        const std::string text(trim(v));
+        char* end = nullptr;
+        const double d = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(d)) {
+            err_ << "vimbo: saved file \"" << name_ << "\": [" << section << "] " << key
+                 << " is not a number; using " << number_to_text(fallback) << "\n";
+            return fallback;
+        }
+        return d;
+    }
+
+    std::string read_text(const std::string& section, const std::string& key,
+                          const std::string& fallback) const override {
+        const char* v = ini_.GetValue(section.c_str(), key.c_str(), nullptr);
+        return v == nullptr ? fallback : std::string(v);
+    }
+
+    bool has_key(const std::string& section, const std::string& key) const override {
+        return ini_.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+    }
+
+    void write_number(const std::string& section, const std::string& key, double value) override {
+        put(section, key, number_to_text(value));
+    }
+
+    void write_text(const std::string& section, const std::string& key,
+                    const std::string& value) override {
+        // A line break would end the value and start a stray line in the file.
+        std::string clean = value;
+        bool changed = false;
+        for (char& c : clean) {
+            if (c == '\n' || c == '\r' || c == '\0') c = ' ', changed = true;
+        }
+        if (changed) {
+            err_ << "vimbo: saved file \"" << name_ << "\": [" << section << "] " << key
+                 << " had line breaks or NUL bytes; they are stored as spaces\n";
+        }
+        put(section, key, clean);
+    }
+
+    bool close() override {
+        if (!dirty_) return last_commit_ok_;
+        dirty_ = false;
+        last_commit_ok_ = commit();
+        return last_commit_ok_;
+    }
+
+private:
+    void load() {
+        bool missing = false;
+        std::string problem;
+        const auto text = read_ini_text(*path_, missing, problem);
+        if (!text) {
+            if (!missing) {
+                err_ << "vimbo: saved file \"" << name_ << "\" " << problem
+                     << "; using the defaults\n";
+            }
+            return;
+        }
+        if (ini_.LoadData(*text) < 0) {
+            ini_.Reset();
+            err_ << "vimbo: saved file \"" << name_
+                 << "\" cannot be parsed as INI; using the defaults\n";
+        }
+    }
+
+    void put(const std::string& section, const std::string& key, const std::string& value) {
+        if (ini_.SetValue(section.c_str(), key.c_str(), value.c_str(), nullptr, true) < 0) {
+            err_ << "vimbo: saved file \"" << name_ << "\": out of memory storing [" << section
+                 << "] " << key << "\n";
+            return;
+        }
+        dirty_ = true;
+    }
+
+    bool fail(const std::string& why) const {
+        err_ << "vimbo: saved file \"" << name_ << "\" was not written: " << why
+             << "; the file on disk is unchanged\n";
+        return false;
+    }
+
+    // Writes the whole file next to the old one, then swaps it in, so that a
+    // crash at any moment leaves either the old file or the new one.
+    bool commit() const {
+        if (!path_) return fail("its name is not allowed");
+        std::string text;
+        if (ini_.Save(text, false) < 0) return fail("the text could not be built");
+
+        std::string tmp = folder_ + "/." + name_ + ".tmp.XXXXXX";
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0) return fail("cannot create a temporary file (" + errno_text(errno) + ")");
+        const auto abandon = [&](const std::string& why) {
+            ::unlink(tmp.c_str());
+            return fail(why);
+        };
+
+        struct stat old {};
+        const mode_t mode =
+            ::stat(path_->c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode;
+        // On failure the file merely stays private to its owner.
+        (void)::fchmod(fd, mode);
+        if (!write_all(fd, text)) {
+            const int e = errno;
+            ::close(fd);
+            return abandon(errno_text(e));
+        }
+        if (::fsync(fd) != 0) {
+            const int e = errno;
+            ::close(fd);
+            return abandon(errno_text(e));
+        }
+        if (::close(fd) != 0) return abandon(errno_text(errno));
+        if (::rename(tmp.c_str(), path_->c_str()) != 0) return abandon(errno_text(errno));
+
+        // Make the rename itself durable; its failure does not undo the save.
+        const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+
+    std::optional<std::string> path_;
+    std::string folder_;
+    std::string name_;
+    std::ostream& err_;
+    CSimpleIniCaseA ini_;
+    bool dirty_ = false;
+    bool last_commit_ok_ = true;
+};
+
+}  // namespace
+
+std::optional<std::string> read_ini_text(const std::string& path, bool& missing,
+                                         std::string& problem) {
+    missing = false;
+    // Non-blocking, so that a FIFO put in the file's place cannot hang us.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // A path through something that is not a folder holds no file either.
+        missing = errno == ENOENT || errno == ENOTDIR;
+        problem = missing ? "does not exist" : "cannot be read (" + errno_text(errno) + ")";
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "cannot be read (not a regular file)";
+        return std::nullopt;
+    }
+    if (st.st_size > kIniMaxBytes) {
+        ::close(fd);
+        problem = "is larger than 64 KiB";
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that grew since fstat.
+    std::string text(static_cast<std::size_t>(kIniMaxBytes) + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = "cannot be read (" + errno_text(errno) + ")";
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > static_cast<std::size_t>(kIniMaxBytes)) {
+        problem = "is larger than 64 KiB";
+        return std::nullopt;
+    }
+    text.resize(got);
+    if (text.find('\0') != std::string::npos) {
+        problem = "contains NUL bytes (binary data, not an INI file)";
+        return std::nullopt;
+    }
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    if (!is_utf8(body)) {
+        problem = "is not UTF-8 text";
+        return std::nullopt;
+    }
+    if (const int bad = first_bad_line(body)) {
+        problem = "cannot be parsed as INI (line " + std::to_string(bad) + ")";
+        return std::nullopt;
+    }
+    return text;
+}
+
+SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err)
+    : folder_(folder.empty() ? std::string(".") : std::move(folder)), err_(err) {
+    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec || !std::filesystem::is_directory(folder_, ec)) {
+        err_ << "vimbo: cannot create the save folder \"" << folder_ << "\" ("
+             << (ec ? ec.message() : std::string("something else is in its place"))
+             << "); nothing will be saved\n";
+    }
+}
+
+std::optional<std::string> SimpleIniStore::path_of(const std::string& file) const {
+    if (file.empty() || file.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        file.find("..") != std::string::npos) {
+        err_ << "vimbo: refused the saved file name \"" << file
+             << "\" (it may not hold '/', '\\' or \"..\")\n";
+        return std::nullopt;
+    }
+    return folder_ + "/" + file;
+}
+
+bool SimpleIniStore::exists(const std::string& file) const {
+    const auto path = path_of(file);
+    struct stat st {};
+    return path && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::unique_ptr<IniFile> SimpleIniStore::open(const std::string& file) {
+    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_);
+}
+
+}  // namespace vimbo

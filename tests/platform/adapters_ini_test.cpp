@@ -1,0 +1,383 @@
+// The saved files on a real disk: damaged files open empty with one line on
+// stderr, commits are atomic and a failed commit leaves the old file alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/ini_store.hpp"
+
+namespace vimbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+int line_count(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "vimbo-ini-XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data()) ? tmpl : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class IniStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(tmp.path().empty()); }
+
+    std::string path(const std::string& name) const { return tmp.path() + "/" + name; }
+    void put(const std::string& name, const std::string& content) const {
+        std::ofstream(path(name), std::ios::binary) << content;
+    }
+    std::string contents(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream all;
+        if (in) all << in.rdbuf();
+        return all.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(tmp.path())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir tmp;
+    std::ostringstream err;
+};
+
+TEST_F(IniStoreTest, MissingFileOpensEmptyWithoutComplaint) {
+    SimpleIniStore store(tmp.path(), err);
+    EXPECT_FALSE(store.exists("vimbo_data_115.ini"));
+    auto f = store.open("vimbo_data_115.ini");
+    EXPECT_FALSE(f->has_key("scores", "hiscore"));
+    EXPECT_EQ(f->read_number("scores", "hiscore", 7), 7);
+    EXPECT_EQ(f->read_text("player", "playername", "000"), "000");
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(entries().empty()) << "a file without writes must not be created";
+}
+
+TEST_F(IniStoreTest, CreatesItsMissingFolder) {
+    const std::string folder = tmp.path() + "/a/b";
+    SimpleIniStore store(folder, err);
+    auto f = store.open("stats_115.ini");
+    f->write_number("game_stats", "totalgames", 1);
+    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(fs::is_regular_file(folder + "/stats_115.ini"));
+    EXPECT_EQ(err.str(), "");
+}
+
+struct BadFile {
+    const char* label;
+    std::string content;
+    const char* problem;  // part of the one stderr line
+};
+
+TEST_F(IniStoreTest, DamagedFilesGiveDefaultsWithOneLineAndAreReplacedByTheNextCommit) {
+    std::string huge = "[scores]\n";
+    while (huge.size() <= kIniMaxBytes) huge += "hiscore=1234567890\n";
+    const std::vector<BadFile> cases = {
+        {"binary", std::string("[scores]\nhiscore=5\0\x01\x02", 20), "NUL"},
+        {"huge", huge, "larger than 64 KiB"},
+        {"not ini", "this is not an ini file\nat all\n", "cannot be parsed"},
+        {"unclosed section", "[scores\nhiscore=5\n", "cannot be parsed as INI (line 1)"},
+        {"empty key", "[scores]\n=5\n", "cannot be parsed as INI (line 2)"},
+        {"not utf-8", "[scores]\nhiscore=5\nname=\xff\xfe\n", "not UTF-8"},
+        {"truncated utf-8", "[player]\nplayername=\xc3", "not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        err.str("");
+        put("vimbo_data_115.ini", c.content);
+        SimpleIniStore store(tmp.path(), err);
+        EXPECT_TRUE(store.exists("vimbo_data_115.ini"));
+        auto f = store.open("vimbo_data_115.ini");
+        EXPECT_FALSE(f->has_key("scores", "hiscore"));
+        EXPECT_EQ(f->read_number("scores", "hiscore", 0), 0);
+        EXPECT_EQ(line_count(err.str()), 1) << err.str();
+        EXPECT_NE(err.str().find("vimbo_data_115.ini"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();
+
+        f->write_number("scores", "hiscore", 9);
+        EXPECT_TRUE(f->close());
+        auto again = store.open("vimbo_data_115.ini");
+        EXPECT_EQ(again->read_number("scores", "hiscore", 0), 9);
+        EXPECT_EQ(line_count(err.str()), 1) << "the rewritten file reads cleanly: " << err.str();
+    }
+}
+
+TEST_F(IniStoreTest, AByteOrderMarkAndCrLfLinesAreFine) {
+    put("stats_115.ini", "\xEF\xBB\xBF[game_stats]\r\ntotalgames=4\r\n; a comment\r\n");
+    SimpleIniStore store(tmp.path(), err);
+    EXPECT_EQ(store.open("stats_115.ini")->read_number("game_stats", "totalgames", 0), 4);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(IniStoreTest, SomethingOtherThanAFileInItsPlaceOpensEmptyAndCannotBeCommitted) {
+    // A folder, and a FIFO that would hang a plain blocking open() forever.
+    fs::create_directory(path("vimbo_data_115.ini"));
+    ASSERT_EQ(::mkfifo(path("stats_115.ini").c_str(), 0600), 0);
+    SimpleIniStore store(tmp.path(), err);
+    for (const char* name : {"vimbo_data_115.ini", "stats_115.ini"}) {
+        SCOPED_TRACE(name);
+        err.str("");
+        EXPECT_FALSE(store.exists(name));
+        auto f = store.open(name);
+        EXPECT_EQ(f->read_number("scores", "hiscore", 3), 3);
+        EXPECT_EQ(line_count(err.str()), 1) << err.str();
+        EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+    }
+    err.str("");
+    auto f = store.open("vimbo_data_115.ini");
+    f->write_number("scores", "hiscore", 3);
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(fs::is_directory(path("vimbo_data_115.ini")));
+    EXPECT_NE(err.str().find("was not written"), std::string::npos) << err.str();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"stats_115.ini", "vimbo_data_115.ini"}))
+        << "the temporary file must be removed";
+}
+
+TEST_F(IniStoreTest, NumbersRoundTripExactlyAndWholeOnesHaveNoDecimals) {
+    const std::vector<std::pair<double, const char*>> values = {
+        {15, "15"},
+        {-3, "-3"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1e15, nullptr},
+        {0.1, nullptr},
+        {1.0 / 3, nullptr},
+        {-2.5e-7, nullptr},
+        {1e300, nullptr},
+        {4.9e-324, nullptr},
+        {123456789012.5, "123456789012.5"},
+    };
+    SimpleIniStore store(tmp.path(), err);
+    {
+        auto f = store.open("n.ini");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            f->write_number("n", "k" + std::to_string(i), values[i].first);
+        }
+        ASSERT_TRUE(f->close());
+    }
+    const std::string text = contents("n.ini");
+    auto f = store.open("n.ini");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i].first);
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(f->read_number("n", key, -99), values[i].first);
+        if (values[i].second) {
+            EXPECT_NE(text.find(key + "=" + values[i].second + "\n"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(IniStoreTest, StoredTextThatIsNotANumberGivesTheFallbackWithOneLine) {
+    put("stats_115.ini",
+        "[game_stats]\ntotalgames=12abc\ntotalpoints=\nx=nan\ny=inf\nz=1e999\nw=abc\n"
+        "good=  42  \n");
+    SimpleIniStore store(tmp.path(), err);
+    auto f = store.open("stats_115.ini");
+    EXPECT_EQ(f->read_number("game_stats", "good", 0), 42);
+    EXPECT_EQ(err.str(), "");
+    for (const char* key : {"totalgames", "totalpoints", "x", "y", "z", "w"}) {
+        SCOPED_TRACE(key);
+        err.str("");
+        EXPECT_EQ(f->read_number("game_stats", key, 5), 5);
+        EXPECT_EQ(line_count(err.str()), 1) << err.str();
+        EXPECT_NE(err.str().find("stats_115.ini"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(std::string("] ") + key + " is not a number"), std::string::npos)
+            << err.str();
+    }
+}
+
+TEST_F(IniStoreTest, TextRoundTripsAndLineBreaksCannotBreakTheFile) {
+    SimpleIniStore store(tmp.path(), err);
+    {
+        auto f = store.open("vimbo_data_115.ini");
+        f->write_text("player", "playername", "ABCDE1");
+        f->write_text("player", "utf8",
+                      "\xC3\x91"
+                      "and\xC3\xBA");
+        f->write_text("player", "sneaky", "X\n[scores]\nhiscore=999");
+        ASSERT_TRUE(f->close());
+    }
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    auto f = store.open("vimbo_data_115.ini");
+    EXPECT_EQ(f->read_text("player", "playername", "000"), "ABCDE1");
+    EXPECT_EQ(f->read_text("player", "utf8", ""),
+              "\xC3\x91"
+              "and\xC3\xBA");
+    EXPECT_EQ(f->read_text("player", "sneaky", ""), "X [scores] hiscore=999");
+    EXPECT_FALSE(f->has_key("scores", "hiscore"));
+}
+
+TEST_F(IniStoreTest, WritesReachTheDiskOnCloseOrDestructionKeepingTheRest) {
+    put("stats_115.ini", "; our statistics\n[game_stats]\ntotalgames=4\n[mini_stats]\nx=1\n");
+    SimpleIniStore store(tmp.path(), err);
+    {
+        auto f = store.open("stats_115.ini");
+        f->write_number("game_stats", "totalgames", 5);
+        EXPECT_EQ(f->read_number("game_stats", "totalgames", 0), 5) << "reads see the writes";
+        EXPECT_NE(contents("stats_115.ini").find("totalgames=4"), std::string::npos)
+            << "nothing is written before close";
+        EXPECT_TRUE(f->close());
+        EXPECT_TRUE(f->close()) << "a second close is harmless";
+    }
+    {
+        auto f = store.open("stats_115.ini");
+        f->write_number("death_stats", "counter_cat", 2);
+    }  // no close(): the destructor commits
+    auto f = store.open("stats_115.ini");
+    EXPECT_EQ(f->read_number("game_stats", "totalgames", 0), 5);
+    EXPECT_EQ(f->read_number("mini_stats", "x", 0), 1);
+    EXPECT_EQ(f->read_number("death_stats", "counter_cat", 0), 2);
+    EXPECT_NE(contents("stats_115.ini").find("; our statistics"), std::string::npos);
+    EXPECT_EQ(entries(), std::vector<std::string>{"stats_115.ini"}) << "no temporary file left";
+    EXPECT_EQ(err.str(), "");
+}
+
+// A commit that runs out of room (here: a file-size limit, which stops root
+// too) fails as a whole: the old file stays byte for byte.
+TEST_F(IniStoreTest, ACommitThatCannotBeWrittenLeavesTheOldFile) {
+    const std::string old = "[scores]\nhiscore=15\n";
+    put("vimbo_data_115.ini", old);
+    SimpleIniStore store(tmp.path(), err);
+    auto f = store.open("vimbo_data_115.ini");
+    f->write_text("player", "playername", std::string(200, 'A'));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = f->close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("vimbo_data_115.ini"), std::string::npos) << err.str();
+    EXPECT_EQ(contents("vimbo_data_115.ini"), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"vimbo_data_115.ini"});
+}
+
+TEST_F(IniStoreTest, AReadOnlyFolderLeavesTheOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, where a read-only folder does not stop writes; "
+                        "the file-size-limit and missing-folder cases cover failed commits";
+    }
+    const std::string old = "[scores]\nhiscore=15\n";
+    put("vimbo_data_115.ini", old);
+    SimpleIniStore store(tmp.path(), err);
+    auto f = store.open("vimbo_data_115.ini");
+    f->write_number("scores", "hiscore", 16);
+    ASSERT_EQ(::chmod(tmp.path().c_str(), 0555), 0);
+    EXPECT_FALSE(f->close());
+    ::chmod(tmp.path().c_str(), 0755);
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_EQ(contents("vimbo_data_115.ini"), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"vimbo_data_115.ini"});
+}
+
+TEST_F(IniStoreTest, AFolderThatCannotExistSaysSoAndNeverSaves) {
+    put("plainfile", "x");
+    SimpleIniStore store(path("plainfile") + "/saves", err);
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("save folder"), std::string::npos) << err.str();
+    err.str("");
+    EXPECT_FALSE(store.exists("vimbo_data_115.ini"));
+    auto f = store.open("vimbo_data_115.ini");
+    EXPECT_EQ(f->read_number("scores", "hiscore", 0), 0);
+    f->write_number("scores", "hiscore", 1);
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_EQ(contents("plainfile"), "x");
+}
+
+TEST_F(IniStoreTest, NamesThatCouldLeaveTheFolderAreRefused) {
+    fs::create_directory(path("saves"));
+    put("escape.ini", "[scores]\nhiscore=5\n");
+    SimpleIniStore store(path("saves"), err);
+    for (const char* name : {"../escape.ini", "sub/x.ini", "sub\\x.ini", "..", "a..b.ini", ""}) {
+        SCOPED_TRACE(name);
+        err.str("");
+        EXPECT_FALSE(store.exists(name));
+        EXPECT_EQ(line_count(err.str()), 1) << err.str();
+        auto f = store.open(name);
+        EXPECT_EQ(f->read_number("scores", "hiscore", 0), 0);
+        f->write_number("scores", "hiscore", 99);
+        EXPECT_FALSE(f->close());
+        EXPECT_NE(err.str().find("refused"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(contents("escape.ini"), "[scores]\nhiscore=5\n");
+    EXPECT_TRUE(fs::is_empty(path("saves")));
+}
+
+// A process killed in the middle of its commits leaves one whole version of
+// the file, never a mix or a truncated one.
+TEST_F(IniStoreTest, AKillDuringCommitsLeavesAWholeFile) {
+    const std::string pad1(8000, '1');
+    const std::string pad2(8000, '2');
+    const auto commit = [&](SimpleIniStore& store, int n) {
+        auto f = store.open("vimbo_data_115.ini");
+        f->write_number("scores", "hiscore", n);
+        f->write_text("pad", "pad", n == 1 ? pad1 : pad2);
+        return f->close();
+    };
+    std::string version[3];
+    {
+        SimpleIniStore store(tmp.path(), err);
+        ASSERT_TRUE(commit(store, 2));
+        version[2] = contents("vimbo_data_115.ini");
+        ASSERT_TRUE(commit(store, 1));
+        version[1] = contents("vimbo_data_115.ini");
+    }
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::ostringstream quiet;
+            SimpleIniStore store(tmp.path(), quiet);
+            for (int i = 0;; ++i) commit(store, 2 - i % 2);
+        }
+        ::usleep(static_cast<useconds_t>(1000 + 1500 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = contents("vimbo_data_115.ini");
+        EXPECT_TRUE(now == version[1] || now == version[2]) << now.substr(0, 40);
+    }
+}
+
+}  // namespace
+}  // namespace vimbo
