@@ -132,14 +132,7 @@ int run_headless(const Options& o) {
     NullBrowser browser;
     FakeDialogs dialogs;
     SystemClock clock;
-    Ports ports;
-    ports.sound = &sound;
-    ports.ini = &ini;
-    ports.http = &http;
-    ports.resolver = &resolver;
-    ports.browser = &browser;
-    ports.dialogs = &dialogs;
-    ports.clock = &clock;
+    Ports ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock};
 
     game::Game game;
     World world(ports, &game, trace ? &*trace : nullptr);

@@ -287,14 +287,7 @@ int WindowHost::run() {
     XdgBrowser browser;
     dialogs_ = std::make_unique<SdlDialogs>(*this);
     SystemClock clock;
-    Ports ports;
-    ports.sound = &sound;
-    ports.ini = &ini;
-    ports.http = &http;
-    ports.resolver = &resolver;
-    ports.browser = &browser;
-    ports.dialogs = dialogs_.get();
-    ports.clock = &clock;
+    Ports ports{&sound, &ini, &http, &resolver, &browser, dialogs_.get(), &clock};
 
     game::Game game;
     World world(ports, &game);
