@@ -408,12 +408,14 @@ struct World::Services {
     FakeBrowser no_browser;
     FakeDialogs no_dialogs;
     FakeClock fixed_clock;
+    Sha1Digest portable_digest;
 
     Sound* sound_port;
     Http* http_port;
     Resolver* resolver;
     Dialogs* dialogs;
     Clock* clock;
+    Digest* digest;
     TracingSound sound;
     TracingIniStore ini;
     TracingHttp http;
@@ -425,6 +427,7 @@ struct World::Services {
           resolver(p.resolver ? p.resolver : &no_resolver),
           dialogs(p.dialogs ? p.dialogs : &no_dialogs),
           clock(p.clock ? p.clock : &fixed_clock),
+          digest(p.digest ? p.digest : &portable_digest),
           sound(*sound_port, t),
           ini(p.ini ? *p.ini : memory_ini, t),
           http(*http_port, t),
@@ -459,6 +462,9 @@ Dialogs& World::dialogs() {
 }
 Clock& World::clock() {
     return *services_->clock;
+}
+const Digest& World::digest() {
+    return *services_->digest;
 }
 
 void World::add_kind_factory(std::string_view name, std::string_view sprite,
