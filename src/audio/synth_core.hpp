@@ -46,7 +46,6 @@ public:
 
 private:
     double phase_ = 0.0;
-    float tri_state_ = 0.0f;
     Noise noise_;
 };
 

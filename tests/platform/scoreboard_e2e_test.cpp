@@ -46,7 +46,7 @@ public:
                                  res.set_content(R"({"status":"success"})", "application/json");
                                  break;
                              case Mode::garbage:
-                                 res.set_content(std::string("\x00\xff{{<not json", 14),
+                                 res.set_content(std::string("\x00\xff{{<not json", 13),
                                                  "application/octet-stream");
                                  break;
                              case Mode::silent:
@@ -123,7 +123,7 @@ public:
         world->goto_screen(screen);
         world->step();
     }
-    void step(std::vector<InputEvent> events = {}) { world->step(events); }
+    void step(const std::vector<InputEvent>& events = {}) { world->step(events); }
     // Steps frames with short pauses until `done` holds; false when it never did.
     template <class F>
     bool run_until(F&& done) {
@@ -232,7 +232,7 @@ TEST_F(ScoreboardEndToEnd, TheConsoleShowsRawAndGarbageRepliesAndGoesOn) {
     service.mode = LoopbackService::Mode::garbage;
     net.press_key(Key::space);
     ASSERT_TRUE(net.run_until([&] { return net.dialogs.waited.size() == 2; }));
-    EXPECT_EQ(net.dialogs.waited[1], std::string("\x00\xff{{<not json", 14));
+    EXPECT_EQ(net.dialogs.waited[1], std::string("\x00\xff{{<not json", 13));
     EXPECT_EQ(console->last_status(), "");
     EXPECT_EQ(query_of(service.targets().back())[1].first, "getscore");
     const std::int64_t before = net.world->frame();
