@@ -94,7 +94,7 @@ void register_minigames(World& world) {
                             backgrounds("spr_menu_bkg")});
     world.add_screen(Screen{
         kBasketScreen,
-        {{"mini_basket_master", 0, 0}, {"mini_back", kBackX, kBackY}, {"master_pause", 0, 0}},
+        {{"mini_back", kBackX, kBackY}, {"mini_basket_master", 0, 0}, {"master_pause", 0, 0}},
         backgrounds("spr_mini_basket_bkg")});
     world.add_screen(
         Screen{kAbcScreen,
