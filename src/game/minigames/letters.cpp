@@ -23,8 +23,10 @@ constexpr int kTimerOver = 3;
 constexpr int kBetweenBoards = 30;
 constexpr int kJudgeNextFrame = 1;
 constexpr int kLostToOver = 30;
-constexpr int kFramesPerLetter = 35;  // 70, 105 or 140 frames a board
 constexpr int kFewest = 3, kMost = 5;
+// The board's time for 3, 4 and 5 letters: 35 frames more for each letter
+// beyond the second.
+constexpr std::array<int, 3> kBoardFrames = {70, 105, 140};
 
 constexpr double kFadedAlpha = 0.5;
 constexpr double kHitRise = 60;
@@ -87,8 +89,9 @@ void MiniAbcMaster::deal() {
     }
     // The letter to tap is the new board's from the frame it appears in.
     g().abecedario = next_letter(g());
-    set_timer(kTimerBoard, kFramesPerLetter * size);
-    const auto& layout = kLayouts[static_cast<std::size_t>(size - kFewest)];
+    const auto board = static_cast<std::size_t>(size - kFewest);
+    set_timer(kTimerBoard, kBoardFrames[board]);
+    const auto& layout = kLayouts[board];
     for (std::size_t k = 0; k < static_cast<std::size_t>(size); ++k) {
         create(kTiles[k].kind, layout[k].x, layout[k].y);
     }
