@@ -32,9 +32,6 @@ class Doc(_kit.Doc):
     def rad(self, stops, cx=0.5, cy=0.5, r=0.5, user=None):
         return super().rad(stops, *user) if user else super().rad(stops, cx, cy, r, box=True)
 
-    def add(self, s):
-        return super().add(s)
-
 
 def path(d, fill="none", stroke=OL, sw=OW, op=None, extra=""):
     return _with(_kit.path(d, fill, stroke, sw), op, extra)
