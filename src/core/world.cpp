@@ -694,25 +694,46 @@ int World::live_count() const {
 }
 
 void World::suspend_all_except(const Entity* keep) {
+    const int keeper = keep ? keep->id_ : 0;
+    if (overlay_layers_.empty() || overlay_layers_.back().keeper != keeper) {
+        overlay_layers_.push_back({next_layer_token_++, keeper});
+    }
+    const int token = overlay_layers_.back().token;
     for (auto& e : entities_) {
-        if (e.get() != keep && !e->removed_) e->suspended_ = true;
+        if (e.get() != keep && live(e.get())) e->overlay_layer_ = token;
     }
 }
 
+int World::layer_members(int token) const {
+    int n = 0;
+    for (const auto& e : entities_) n += !e->removed_ && e->overlay_layer_ == token ? 1 : 0;
+    return n;
+}
+
+void World::drop_empty_layers() {
+    std::erase_if(overlay_layers_,
+                  [this](const OverlayLayer& l) { return layer_members(l.token) == 0; });
+}
+
 void World::resume_all() {
-    for (auto& e : entities_) e->suspended_ = false;
+    if (overlay_layers_.empty()) return;
+    const int token = overlay_layers_.back().token;
+    overlay_layers_.pop_back();
+    for (auto& e : entities_) {
+        if (e->overlay_layer_ == token) e->overlay_layer_ = 0;
+    }
 }
 
 void World::suspend_kind(std::string_view kind) {
     const int k = kind_index(kind);
     if (k < 0) return;
-    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->suspended_ = true;
+    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->suspend();
 }
 
 void World::resume_kind(std::string_view kind) {
     const int k = kind_index(kind);
     if (k < 0) return;
-    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->suspended_ = false;
+    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->resume();
 }
 
 bool World::outside_field(const Entity& e) const {
@@ -731,6 +752,8 @@ void World::begin_screen() {
         }
     }
     reclaim();
+    // A freeze whose entities have all gone with the old screen has nothing left to thaw.
+    drop_empty_layers();
     screen_ = pending_screen_;
     screen_started_ = frame_;
     const Screen& s = screens_.at(screen_);

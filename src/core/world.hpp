@@ -156,7 +156,12 @@ public:
     int kind_id() const { return kind_id_; }
     bool is(std::string_view kind) const { return this->kind() == kind; }
     bool removed() const { return removed_; }
-    bool suspended() const { return suspended_; }
+    // Suspended by the game itself or by an overlay that froze the screen.
+    bool suspended() const { return game_suspended_ || overlay_layer_ != 0; }
+    // The game's own suspension of this entity; an overlay's resumption
+    // leaves it alone.
+    void suspend() { game_suspended_ = true; }
+    void resume() { game_suspended_ = false; }
     bool persistent = false;  // outlives changes of screen
     World& world() const { return *world_; }
 
@@ -206,7 +211,8 @@ private:
     int id_ = 0;
     int kind_id_ = -1;
     bool removed_ = false;
-    bool suspended_ = false;
+    bool game_suspended_ = false;
+    int overlay_layer_ = 0;  // the overlay layer that froze it, 0 for none
     bool was_outside_ = false;
     std::array<int, kTimerCount> timers_{};
     std::array<std::int64_t, kTimerCount> timer_set_frame_{};
@@ -277,7 +283,7 @@ public:
     template <class F>
     void each(std::string_view kind, F&& f) {
         for (Entity* e : all(kind)) {
-            if (!e->removed_ && !e->suspended_) f(*e);
+            if (!e->removed_ && !e->suspended()) f(*e);
         }
     }
     // The first entity of the kind whose mask holds the point (an entity
@@ -285,9 +291,15 @@ public:
     Entity* find_at(std::string_view kind, double px, double py) const;
     int live_count() const;
 
-    // Suspension.
+    // Suspension. An overlay freezes the screen with suspend_all_except and
+    // thaws it with resume_all, which wakes exactly the entities that this
+    // overlay froze: what the game suspended itself stays suspended, and an
+    // overlay opened over another thaws only its own layer. Repeated freezes
+    // by the same entity, one after the other, make one layer.
     void suspend_all_except(const Entity* keep);
     void resume_all();
+    int overlay_layers() const { return static_cast<int>(overlay_layers_.size()); }
+    // The game's own suspension of every entity of a kind.
     void suspend_kind(std::string_view kind);
     void resume_kind(std::string_view kind);
 
@@ -335,7 +347,9 @@ private:
     void motion_phase();
     void reclaim();
     std::unique_ptr<Entity> make_entity(int kind);
-    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended_; }
+    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended(); }
+    int layer_members(int layer) const;
+    void drop_empty_layers();
 
     std::vector<KindInfo> kinds_;
     std::unordered_map<std::string, int> kind_by_name_;
@@ -347,6 +361,12 @@ private:
     std::vector<std::unique_ptr<Entity>> graveyard_;  // reclaimed at frame end
     std::vector<std::vector<Entity*>> by_kind_;       // live index per kind
     int next_id_ = 1;
+    struct OverlayLayer {
+        int token = 0;
+        int keeper = 0;  // id of the entity that stayed awake
+    };
+    std::vector<OverlayLayer> overlay_layers_;  // innermost last
+    int next_layer_token_ = 1;
 
     std::string screen_;
     std::string pending_screen_;
