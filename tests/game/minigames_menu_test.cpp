@@ -133,23 +133,56 @@ TEST(MiniShared, DirectorHidesTheBackButtonAndSwapsTheMusicForItsLoop) {
     EXPECT_EQ(w.g().westernscore, 0);
 }
 
-// The pause overlay wakes every entity, the hidden back button too; a release
-// on it during play must not leave the game with its loop playing and its
-// points unsaved.
-TEST(MiniShared, BackButtonWokenDuringPlayDoesNotLeaveTheGame) {
+// Overlays during play: the pause and the exit question's "no" bring back
+// what they froze, but the back button stays hidden, and even where it is
+// awake it never leaves a game still being played (its loop would go on
+// over the menu music and its points would never be saved).
+TEST(MiniShared, LeavingMidPlayThroughThePauseDoesNothing) {
     GameWorld w;
     start_mini(w, "rm_mini_basket");
     w.run(20);
     w.background();
     w.step();
     ASSERT_EQ(w.count("pause"), 1);
-    w.tap(10, 10);  // the pause overlay resumes everything
+    w.tap(10, 10);  // the pause overlay resumes what it froze
     ASSERT_EQ(w.count("pause"), 0);
-    ASSERT_EQ(w.count("mini_back"), 1);
+    EXPECT_EQ(w.count("mini_back"), 0);
+    EXPECT_EQ(w.count("mini_basket321"), 1);
     w.tap(kMiniBackX, kMiniBackY);
     w.run(2);
     EXPECT_EQ(w.world().screen_name(), "rm_mini_basket");
     EXPECT_TRUE(w.sound.is_playing("snd_mini_basket"));
+}
+
+TEST(MiniShared, LeavingMidPlayThroughTheExitQuestionDoesNothing) {
+    GameWorld w;
+    start_mini(w, "rm_mini_western");
+    w.run(40);
+    w.key_down(Key::back);
+    w.step();
+    w.key_up(Key::back);
+    w.step();
+    ASSERT_EQ(w.count("exit_no"), 1);
+    EXPECT_EQ(w.count("mini_western_master"), 0);  // frozen
+    w.tap(290, 500);                               // "no"
+    EXPECT_EQ(w.count("mini_western_master"), 1);
+    EXPECT_EQ(w.count("mini_back"), 0);
+    w.tap(kMiniBackX, kMiniBackY);
+    w.run(2);
+    EXPECT_EQ(w.world().screen_name(), "rm_mini_western");
+    EXPECT_TRUE(w.sound.is_playing("snd_mini_western"));
+}
+
+TEST(MiniShared, BackButtonAwakeDuringPlayStillDoesNotLeave) {
+    GameWorld w;
+    start_mini(w, "rm_mini_abc");
+    w.run(20);
+    w.world().resume_kind("mini_back");  // whatever woke it
+    ASSERT_EQ(w.count("mini_back"), 1);
+    w.tap(kMiniBackX, kMiniBackY);
+    w.run(2);
+    EXPECT_EQ(w.world().screen_name(), "rm_mini_abc");
+    EXPECT_TRUE(w.sound.is_playing("snd_mini_abc"));
 }
 
 TEST(MiniShared, BackButtonAfterTheResultStopsTheJinglesAndResumesTheMusic) {

@@ -4,7 +4,7 @@ can and the three backgrounds) as SVG files into assets/sprites/.
 
 Run from anywhere:  python3 tools/art/minigames/make_mini_sprites.py
 Every file's size and viewBox equal the sprite size registered in
-src/game/minigames/sprites.cpp. Drawn with the interface toolkit."""
+src/game/minigames/sprites.cpp. Drawn with the shared toolkit (tools/art/svgkit.py)."""
 
 import math
 import random
@@ -13,10 +13,11 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "ui"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 
-from svgkit import (INK, Doc, circle, darken, ellipse, group, lighten, path, poly, rect,
-                    rotated, sparkle, star_points, text)
-from parts import LABELS, can, panel
+from art.svgkit import (INK, Doc, circle, darken, ellipse, lighten, path, poly, rect,  # noqa
+                        rotated, sparkle, star_points, text)
+from parts import can, panel  # noqa: E402  the interface's tin can and panel
 
 OUT = Path(__file__).resolve().parents[3] / "assets" / "sprites"
 
