@@ -128,7 +128,12 @@ public:
     int kind_id() const { return kind_id_; }
     bool is(std::string_view kind, CallSite at = CallSite::current()) const;
     bool removed() const { return removed_; }
-    bool suspended() const { return suspended_; }
+    // Suspended by the game itself or by an overlay that froze the screen.
+    bool suspended() const { return game_suspended_ || overlay_layer_ != 0; }
+    // The game's own suspension of this entity; an overlay's resumption
+    // leaves it alone.
+    void suspend() { game_suspended_ = true; }
+    void resume() { game_suspended_ = false; }
     bool persistent = false;  // outlives changes of screen
     World& world() const { return *world_; }
 
@@ -179,7 +184,8 @@ private:
     int id_ = 0;
     int kind_id_ = -1;
     bool removed_ = false;
-    bool suspended_ = false;
+    bool game_suspended_ = false;
+    int overlay_layer_ = 0;  // the overlay layer that froze it, 0 for none
     bool was_outside_ = false;
     std::array<int, kTimerCount> timers_{};
     std::array<std::int64_t, kTimerCount> timer_set_frame_{};

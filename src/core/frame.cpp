@@ -26,6 +26,8 @@ void World::begin_screen() {
         }
     }
     reclaim();
+    // A freeze whose entities have all gone with the old screen has nothing left to thaw.
+    drop_empty_layers();
     screen_ = pending_screen_;
     screen_started_ = frame_;
     const Screen& s = screens_.at(screen_);

@@ -345,28 +345,6 @@ int World::live_count() const {
     return n;
 }
 
-void World::suspend_all_except(const Entity* keep) {
-    for (auto& e : entities_) {
-        if (e.get() != keep && !e->removed_) e->suspended_ = true;
-    }
-}
-
-void World::resume_all() {
-    for (auto& e : entities_) e->suspended_ = false;
-}
-
-void World::suspend_kind(std::string_view kind, CallSite at) {
-    const int k = checked_kind(kind, "suspend_kind", at);
-    if (k < 0) return;
-    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->suspended_ = true;
-}
-
-void World::resume_kind(std::string_view kind, CallSite at) {
-    const int k = checked_kind(kind, "resume_kind", at);
-    if (k < 0) return;
-    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->suspended_ = false;
-}
-
 bool World::outside_field(const Entity& e) const {
     const Box b = e.box();
     return b.right < 0 || b.left > kFieldWidth || b.bottom < 0 || b.top > kFieldHeight;

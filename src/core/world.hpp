@@ -143,7 +143,7 @@ public:
     template <class F>
     void each(std::string_view kind, F&& f, CallSite at = CallSite::current()) {
         for (Entity* e : all(kind, at)) {
-            if (!e->removed_ && !e->suspended_) f(*e);
+            if (!e->removed_ && !e->suspended()) f(*e);
         }
     }
     // The first entity of the kind whose mask holds the point (an entity
@@ -161,14 +161,20 @@ public:
     template <class T, class F>
     void each(F&& f, CallSite at = CallSite::current()) {
         for (Entity* e : all_of_class(typeid(T), at)) {
-            if (!e->removed_ && !e->suspended_) f(static_cast<T&>(*e));
+            if (!e->removed_ && !e->suspended()) f(static_cast<T&>(*e));
         }
     }
     int live_count() const;
 
-    // Suspension.
+    // Suspension. An overlay freezes the screen with suspend_all_except and
+    // thaws it with resume_all, which wakes exactly the entities that this
+    // overlay froze: what the game suspended itself stays suspended, and an
+    // overlay opened over another thaws only its own layer. Repeated freezes
+    // by the same entity, one after the other, make one layer.
     void suspend_all_except(const Entity* keep);
     void resume_all();
+    int overlay_layers() const { return static_cast<int>(overlay_layers_.size()); }
+    // The game's own suspension of every entity of a kind.
     void suspend_kind(std::string_view kind, CallSite at = CallSite::current());
     void resume_kind(std::string_view kind, CallSite at = CallSite::current());
 
@@ -224,7 +230,9 @@ private:
     void motion_phase();
     void reclaim();
     std::unique_ptr<Entity> make_entity(int kind);
-    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended_; }
+    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended(); }
+    int layer_members(int token) const;
+    void drop_empty_layers();
 
     std::vector<KindInfo> kinds_;
     std::unordered_map<std::string, int> kind_by_name_;
@@ -243,6 +251,12 @@ private:
     std::vector<std::unique_ptr<Entity>> graveyard_;  // reclaimed at frame end
     std::vector<std::vector<Entity*>> by_kind_;       // live index per kind
     int next_id_ = 1;
+    struct OverlayLayer {
+        int token = 0;
+        int keeper = 0;  // id of the entity that stayed awake
+    };
+    std::vector<OverlayLayer> overlay_layers_;  // innermost last
+    int next_layer_token_ = 1;
 
     std::string screen_;
     std::string pending_screen_;
