@@ -54,6 +54,7 @@ constexpr std::array<const char*, 13> kOtherClues{
 
 std::vector<std::string_view> clue_sheet_sprites() {
     std::vector<std::string_view> out;
+    out.reserve(kPictureClues.size());
     for (const PictureClue& clue : kPictureClues) out.emplace_back(clue.sprite);
     return out;
 }
