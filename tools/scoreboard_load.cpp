@@ -130,6 +130,7 @@ int load(const std::string& binary, int clients, int total) {
         threads.emplace_back([&, c] {
             httplib::Client cli("127.0.0.1", s.port);
             cli.set_keep_alive(true);
+            cli.set_tcp_nodelay(true);
             for (int i = next++; i < total; i = next++) {
                 const std::string path =
                     submission_path(s, player_name('L', i / 100000, 0, i), 1 + i % 1000);
@@ -170,7 +171,7 @@ int durability(const std::string& binary, int rounds) {
     // The best score each player was told was stored, over every round.
     std::map<std::string, std::int64_t> acknowledged;
     int bad_rounds = 0;
-    long total_ok = 0;
+    std::atomic<long> replies_ok{0};
     for (int r = 0; r < rounds; ++r) {
         if (!s.start()) {
             std::cerr << "round " << r + 1 << ": the server did not start\n";
@@ -183,13 +184,18 @@ int durability(const std::string& binary, int rounds) {
             threads.emplace_back([&, c] {
                 httplib::Client cli("127.0.0.1", s.port);
                 cli.set_keep_alive(true);
+                cli.set_tcp_nodelay(true);
                 std::map<std::string, std::int64_t> mine;
                 for (int i = 0; !dead; ++i) {
                     const std::string player = player_name('R', r, c, i / kScoresPerPlayer);
                     const std::int64_t score = 1 + i % kScoresPerPlayer;
-                    const auto res = cli.Post(submission_path(s, player, score).c_str(), "", "text/plain");
+                    const auto res =
+                        cli.Post(submission_path(s, player, score).c_str(), "", "text/plain");
                     if (!res) break;
-                    if (res->status == 200) mine[player] = score;
+                    if (res->status == 200) {
+                        mine[player] = score;
+                        ++replies_ok;
+                    }
                 }
                 std::lock_guard<std::mutex> lock(m);
                 for (const auto& [p, sc] : mine) acknowledged[p] = std::max(acknowledged[p], sc);
@@ -208,14 +214,15 @@ int durability(const std::string& binary, int rounds) {
             const auto best = store.best("vimbo", p);
             if (!best || *best < sc) ++lost;
         }
-        total_ok = static_cast<long>(acknowledged.size());
         std::cout << "round " << r + 1 << ": integrity " << integrity << ", players acknowledged "
                   << acknowledged.size() << ", stored " << store.count("vimbo") << ", lost " << lost
                   << "\n";
         if (integrity != "ok" || lost != 0) ++bad_rounds;
     }
+    if (bad_rounds != 0) std::cout << bad_rounds << " rounds lost data or a whole file\n";
     std::cout << rounds << " SIGKILL restarts: " << (rounds - bad_rounds) << " whole, "
-              << total_ok << " players acknowledged in all\n";
+              << replies_ok << " submissions answered with success, " << acknowledged.size()
+              << " players" << (bad_rounds == 0 ? ", none lost" : "") << "\n";
     std::filesystem::remove_all(s.folder);
     return bad_rounds == 0 ? 0 : 1;
 }
@@ -234,7 +241,8 @@ int main(int argc, char** argv) {
         return load(argv[2], argc > 3 ? std::atoi(argv[3]) : kDefaultClients,
                     argc > 4 ? std::atoi(argv[4]) : kDefaultSubmissions);
     }
-    if (mode == "durability") return durability(argv[2], argc > 3 ? std::atoi(argv[3]) : kDefaultRounds);
+    if (mode == "durability")
+        return durability(argv[2], argc > 3 ? std::atoi(argv[3]) : kDefaultRounds);
     std::cerr << "unknown mode " << mode << "\n";
     return 2;
 }

@@ -2,9 +2,9 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-#include <openssl/rand.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/rand.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,13 +41,13 @@ bool is_lower_hex(const std::string& v) {
 }
 
 bool is_name_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 bool is_host_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-';
 }
 
 std::optional<int> whole_number(const std::string& v, int lo, int hi) {
@@ -88,9 +88,9 @@ public:
         if (!v) return;
         const auto n = whole_number(*v, lo, hi);
         if (!n) {
-            problem(section, key,
-                    "is not a whole number from " + std::to_string(lo) + " to " +
-                        std::to_string(hi));
+            problem(
+                section, key,
+                "is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
         } else {
             out = *n;
         }
@@ -107,9 +107,8 @@ private:
 void read_server(const Reader& r, Config& c) {
     const std::string s = kServerSection;
     if (const auto v = r.text(s, "address")) {
-        if (v->empty() || !std::all_of(v->begin(), v->end(), [](char ch) {
-                return is_host_char(ch) || ch == ':';
-            })) {
+        if (v->empty() || !std::all_of(v->begin(), v->end(),
+                                       [](char ch) { return is_host_char(ch) || ch == ':'; })) {
             r.problem(s, "address", "is not an address or host name");
         } else {
             c.address = *v;
@@ -188,8 +187,7 @@ void read_board(const Reader& r, const std::string& section, Config& c) {
     need("hash_key", is_board_key, "24 or 27 lowercase hex digits", b.hash_key);
     need("page", is_page_path, "/ and 1 to 64 of [A-Za-z0-9_-]", b.page);
     need(
-        "name",
-        [](const std::string& v) { return !v.empty() && v.size() <= kMaxBoardName; },
+        "name", [](const std::string& v) { return !v.empty() && v.size() <= kMaxBoardName; },
         "1 to 80 characters", b.name);
     if (ok) c.boards.push_back(std::move(b));
 }
@@ -313,7 +311,8 @@ std::optional<Config> load_config(const std::string& path, std::ostream& err) {
     }
     check_boards(r, c);
     if (!problems.empty()) {
-        for (const auto& p : problems) err << "vimbo-scoreboard: settings \"" << path << "\": " << p << "\n";
+        for (const auto& p : problems)
+            err << "vimbo-scoreboard: settings \"" << path << "\": " << p << "\n";
         return std::nullopt;
     }
     if (c.storage == StorageKind::sqlite && std::filesystem::path(c.sqlite_file).is_relative()) {
@@ -357,9 +356,8 @@ std::string game_settings_text(const Config& config) {
         if (!test && b.tag_id.size() == kTestKeyDigits && b.hash_key.size() == kTestKeyDigits)
             test = &b;
     }
-    const std::string host = config.address == "0.0.0.0" || config.address == "::"
-                                 ? "127.0.0.1"
-                                 : config.address;
+    const std::string host =
+        config.address == "0.0.0.0" || config.address == "::" ? "127.0.0.1" : config.address;
     std::ostringstream o;
     o << "[scoreboard]\n"
       << "base_url=http://" << host << ":" << config.port << "\n";

@@ -48,8 +48,8 @@ int serve(const std::string& path) {
     vimbo::server::Service service(*config, *store);
     const int port = service.bind();
     if (port < 0) {
-        std::cerr << "vimbo-scoreboard: cannot listen on " << config->address << ":"
-                  << config->port << "\n";
+        std::cerr << "vimbo-scoreboard: cannot listen on " << config->address << ":" << config->port
+                  << "\n";
         return 1;
     }
     std::thread stopper([&] {

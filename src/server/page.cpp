@@ -81,15 +81,17 @@ std::string render_page(const Board& board, const std::vector<ScoreRow>& rows) {
         "</style>\n</head>\n<body>\n<main>\n<h1>" + name +
         "</h1>\n<span class=\"badge\">RANKING ONLINE</span>\n<div class=\"box\">\n";
     if (rows.empty()) {
-        html += "<p class=\"empty\">Todav\xC3\xAD" "a no hay puntuaciones.</p>\n";
+        html +=
+            "<p class=\"empty\">Todav\xC3\xAD"
+            "a no hay puntuaciones.</p>\n";
     } else {
         html += "<table>\n";
         int rank = 1;
         for (const ScoreRow& r : rows) {
             html += rank == 1 ? "<tr class=\"first\">" : "<tr>";
             html += "<td class=\"rank\">" + std::to_string(rank) + "</td><td class=\"name\">" +
-                    html_escape(r.player) + "</td><td class=\"score\">" +
-                    std::to_string(r.score) + "</td></tr>\n";
+                    html_escape(r.player) + "</td><td class=\"score\">" + std::to_string(r.score) +
+                    "</td></tr>\n";
             ++rank;
         }
         html += "</table>\n";

@@ -38,8 +38,8 @@ std::string first_line(const char* text) {
 Result run(PGconn* c, const char* sql, std::initializer_list<std::string> params = {}) {
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p.c_str());
-    Result r(PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(),
-                          nullptr, nullptr, 0),
+    Result r(PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                          nullptr, 0),
              &PQclear);
     const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -111,7 +111,8 @@ PostgresStore::PostgresStore(const std::string& conninfo, int connections) {
                 throw StoreError("PostgreSQL: cannot connect: " + first_line(PQerrorMessage(c)));
             }
             // The server's notices ("already exists, skipping") are not ours to print.
-            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+            PQsetNoticeProcessor(
+                c, [](void*, const char*) {}, nullptr);
         }
         if (!all_.empty()) migrate(all_.front());
     } catch (...) {

@@ -1,12 +1,11 @@
 #include "server/service.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -163,6 +162,9 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log)
     server_.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
+    // Replies go out in more than one write; without this each would wait
+    // for the client's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     server_.set_payload_max_length(kMaxBody);
     server_.set_keep_alive_max_count(kKeepAliveRequests);
     server_.set_read_timeout(kTimeoutSeconds, 0);
@@ -182,16 +184,16 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log)
         [this](const httplib::Request& req, httplib::Response& res) { allow_origin(req, res); });
     // Replies that httplib makes itself (too large, no such path) get a
     // JSON body too; the handlers' own error replies are left as they are.
-    server_.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const int code = res.status;
-        reply(res, code == 413 || code == 414 ? Status::too_large
-                   : code == 404 || code == 405 ? Status::not_found
-                                                 : Status::bad_request);
-        res.status = code;
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server_.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            const int code = res.status;
+            reply(res, code == 413 || code == 414   ? Status::too_large
+                       : code == 404 || code == 405 ? Status::not_found
+                                                    : Status::bad_request);
+            res.status = code;
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     server_.set_exception_handler(
         [this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
             try {
@@ -223,9 +225,8 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log)
     });
     for (const Board& b : config_.boards) {
         // Page paths are letters, digits, "_" and "-": nothing a pattern reads.
-        server_.Get(b.page, [this, &b](const httplib::Request&, httplib::Response& res) {
-            page(b, res);
-        });
+        server_.Get(b.page,
+                    [this, &b](const httplib::Request&, httplib::Response& res) { page(b, res); });
     }
 }
 
@@ -321,7 +322,8 @@ std::string Service::client_address(const httplib::Request& req) const {
     if (!trusted || !req.has_header("X-Forwarded-For")) return req.remote_addr;
     // The last hop is the one our own proxy added.
     const std::string chain = req.get_header_value("X-Forwarded-For");
-    std::string last = chain.substr(chain.rfind(',') == std::string::npos ? 0 : chain.rfind(',') + 1);
+    std::string last =
+        chain.substr(chain.rfind(',') == std::string::npos ? 0 : chain.rfind(',') + 1);
     last.erase(0, last.find_first_not_of(" \t"));
     last.erase(last.find_last_not_of(" \t") + 1);
     return last.empty() ? req.remote_addr : last;
@@ -334,13 +336,11 @@ void Service::log_request(const httplib::Request& req, const httplib::Response& 
     if (req.get_param_value_count("tagid") == 1) {
         if (const Board* b = config_.board_by_tag(req.get_param_value("tagid"))) board = b->id;
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - t_started).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t_started).count();
     std::ostringstream line;
     line << utc_now() << ' ' << client_address(req) << ' ' << loggable(req.method) << ' '
-         << loggable(req.path) << ' ' << res.status << ' '
-         << (t_outcome.empty() ? "-" : t_outcome) << " board=" << board << ' ' << std::fixed
-         << std::setprecision(2) << ms << "ms\n";
+         << loggable(req.path) << ' ' << res.status << ' ' << (t_outcome.empty() ? "-" : t_outcome)
+         << " board=" << board << ' ' << std::fixed << std::setprecision(2) << ms << "ms\n";
     std::lock_guard<std::mutex> lock(log_mutex_);
     log_ << line.str();
 }

@@ -18,15 +18,15 @@ namespace vimbo::server {
 // The "status" of a reply: 0 for success, otherwise what was wrong.
 enum class Status {
     ok = 0,
-    bad_request = 1,     // a key is missing, repeated or malformed
-    unknown_board = 2,   // no board has this tag identifier
-    bad_name = 3,        // not 5 to 12 upper-case letters and digits
-    bad_score = 4,       // not a whole number from 1 to 999999999
-    bad_digest = 5,      // the digest does not prove the board's key
-    too_many = 6,        // this address sent too many submissions
-    too_large = 7,       // the request is larger than the service takes
-    unavailable = 8,     // the store cannot be reached
-    not_found = 9,       // no such page or method
+    bad_request = 1,    // a key is missing, repeated or malformed
+    unknown_board = 2,  // no board has this tag identifier
+    bad_name = 3,       // not 5 to 12 upper-case letters and digits
+    bad_score = 4,      // not a whole number from 1 to 999999999
+    bad_digest = 5,     // the digest does not prove the board's key
+    too_many = 6,       // this address sent too many submissions
+    too_large = 7,      // the request is larger than the service takes
+    unavailable = 8,    // the store cannot be reached
+    not_found = 9,      // no such page or method
 };
 
 // Requests longer than these are refused before anything is read from them.

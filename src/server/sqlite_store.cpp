@@ -77,10 +77,9 @@ private:
 
 sqlite3* open_connection(const std::string& path) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
@@ -105,9 +104,8 @@ void migrate(sqlite3* db) {
              "create the version table");
         const int version = schema_version(db);
         if (version > kSchemaVersion) {
-            throw StoreError("SQLite: the database has schema version " +
-                             std::to_string(version) + ", newer than this server's " +
-                             std::to_string(kSchemaVersion));
+            throw StoreError("SQLite: the database has schema version " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(kSchemaVersion));
         }
         for (int v = version; v < kSchemaVersion; ++v) exec(db, kMigrations[v], "migrate");
         if (version != kSchemaVersion) {
@@ -135,6 +133,7 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         migrate(writer_);
         reader_ = open_connection(path);
         exec(reader_, "PRAGMA query_only=1", "make the reader read-only");
+        writer_thread_ = std::thread([this] { write_loop(); });
     } catch (...) {
         sqlite3_close(reader_);
         sqlite3_close(writer_);
@@ -143,24 +142,75 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    if (writer_thread_.joinable()) writer_thread_.join();  // writes what is queued first
     sqlite3_close(reader_);
     sqlite3_close(writer_);
 }
 
-Kept SqliteStore::submit(const std::string& board, const std::string& player,
-                         std::int64_t score) {
+Kept SqliteStore::submit(const std::string& board, const std::string& player, std::int64_t score) {
+    std::future<Kept> kept;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex_);
+        if (stopping_) throw StoreError("SQLite: the store is closing");
+        queue_.push_back({board, player, score, {}});
+        kept = queue_.back().done.get_future();
+    }
+    queued_.notify_one();
+    return kept.get();
+}
+
+void SqliteStore::write_loop() {
+    std::deque<Pending> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(queue_mutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing is left to write
+            batch.swap(queue_);
+        }
+        write_batch(batch);
+        batch.clear();
+    }
+}
+
+// One transaction for the whole batch: every submission in it is answered
+// only after the commit, and all of them fail together when it fails.
+void SqliteStore::write_batch(std::deque<Pending>& batch) {
+    std::vector<Kept> kept;
+    kept.reserve(batch.size());
+    try {
+        exec(writer_, "BEGIN IMMEDIATE", "begin a write");
+        try {
+            for (const Pending& p : batch) kept.push_back(write_one(p));
+            exec(writer_, "COMMIT", "commit");
+        } catch (...) {
+            sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (...) {
+        for (Pending& p : batch) p.done.set_exception(std::current_exception());
+        return;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done.set_value(kept[i]);
+}
+
+Kept SqliteStore::write_one(const Pending& p) {
     static const std::string kUpsert =
         std::string("INSERT INTO scores (board, player, score, reached) VALUES (?1, ?2, ?3, ") +
         kNowMs +
         ") ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, reached = "
         "excluded.reached WHERE excluded.score > scores.score";
-    std::lock_guard<std::mutex> lock(write_mutex_);
     Statement up(writer_, kUpsert.c_str());
-    up.bind(1, board).bind(2, player).bind(3, score).step();
-    if (sqlite3_changes(writer_) > 0) return {true, score};
+    up.bind(1, p.board).bind(2, p.player).bind(3, p.score).step();
+    if (sqlite3_changes(writer_) > 0) return {true, p.score};
     Statement q(writer_, "SELECT score FROM scores WHERE board = ?1 AND player = ?2");
-    q.bind(1, board).bind(2, player);
-    return {false, q.step() ? q.integer(0) : score};
+    q.bind(1, p.board).bind(2, p.player);
+    return {false, q.step() ? q.integer(0) : p.score};
 }
 
 std::vector<ScoreRow> SqliteStore::top(const std::string& board, int count) {
@@ -174,8 +224,7 @@ std::vector<ScoreRow> SqliteStore::top(const std::string& board, int count) {
     return rows;
 }
 
-std::optional<std::int64_t> SqliteStore::best(const std::string& board,
-                                              const std::string& player) {
+std::optional<std::int64_t> SqliteStore::best(const std::string& board, const std::string& player) {
     std::lock_guard<std::mutex> lock(read_mutex_);
     Statement q(reader_, "SELECT score FROM scores WHERE board = ?1 AND player = ?2");
     q.bind(1, board).bind(2, player);

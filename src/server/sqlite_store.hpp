@@ -1,10 +1,16 @@
-// The embedded store: one SQLite file in WAL mode. Writers take turns on one
-// connection; readers use their own, so pages are served while a submission
-// is being written.
+// The embedded store: one SQLite file in WAL mode. Submissions are written by
+// one writer thread that commits whatever has queued up meanwhile in one
+// transaction (one sync to the disk for many submissions) and only then
+// answers each of them. Readers use their own connection, so pages are
+// served while a submission is being written.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "server/store.hpp"
 
@@ -30,8 +36,21 @@ public:
     std::string integrity_check();
 
 private:
+    struct Pending {
+        std::string board, player;
+        std::int64_t score;
+        std::promise<Kept> done;
+    };
+    void write_loop();
+    void write_batch(std::deque<Pending>& batch);
+    Kept write_one(const Pending& p);
+
     std::string path_;
-    std::mutex write_mutex_, read_mutex_;
+    std::mutex queue_mutex_, read_mutex_;
+    std::condition_variable queued_;
+    std::deque<Pending> queue_;
+    bool stopping_ = false;
+    std::thread writer_thread_;
     sqlite3* writer_ = nullptr;
     sqlite3* reader_ = nullptr;
 };

@@ -79,19 +79,19 @@ PostgresCluster::PostgresCluster() {
         user_ = kUnprivilegedUser;
     }
     const std::string data = folder_ + "/data";
-    const std::string init = run_as_owner(quoted(bin_ + "/initdb") + " -D " + quoted(data) +
-                                          " -U " + kSuperuser +
-                                          " -A trust -E UTF8 --locale=C --no-sync");
+    const std::string init =
+        run_as_owner(quoted(bin_ + "/initdb") + " -D " + quoted(data) + " -U " + kSuperuser +
+                     " -A trust -E UTF8 --locale=C --no-sync");
     if (!init.empty()) {
         problem_ = "initdb failed: " + init;
         return;
     }
     const std::string options = "-c listen_addresses='' -k " + folder_ + " -p " +
                                 std::to_string(port_of_this_process()) + " -c fsync=off";
-    const std::string start = run_as_owner(quoted(bin_ + "/pg_ctl") + " -D " + quoted(data) +
-                                           " -l " + quoted(folder_ + "/server.log") + " -w -t " +
-                                           std::to_string(kStartSeconds) + " -o " +
-                                           quoted(options) + " start");
+    const std::string start =
+        run_as_owner(quoted(bin_ + "/pg_ctl") + " -D " + quoted(data) + " -l " +
+                     quoted(folder_ + "/server.log") + " -w -t " + std::to_string(kStartSeconds) +
+                     " -o " + quoted(options) + " start");
     if (!start.empty()) {
         problem_ = "pg_ctl start failed: " + start + tail_of(folder_ + "/server.log");
         return;

@@ -132,10 +132,10 @@ TEST(ScoreboardProgram, ServesAndStopsGracefullyOnSigterm) {
     }
     ASSERT_TRUE(up) << read_file(f.path("serve.err"));
     const std::string digest = server::sha1_hex(board.hash_key + "ABCDE1" + "15");
-    const auto res = cli.Post(("/handle_score.php?tagid=" + board.tag_id +
-                               "&player=ABCDE1&score=15&hash=" + digest)
-                                  .c_str(),
-                              "", "text/plain");
+    const auto res = cli.Post(
+        ("/handle_score.php?tagid=" + board.tag_id + "&player=ABCDE1&score=15&hash=" + digest)
+            .c_str(),
+        "", "text/plain");
     ASSERT_TRUE(res) << httplib::to_string(res.error()) << read_file(f.path("serve.err"));
     EXPECT_EQ(res->status, 200) << res->body;
 

@@ -59,8 +59,7 @@ TEST_F(ScoreboardAgainstTheService, ARecordFromTheScoreScreenReachesTheListAndTh
     EXPECT_EQ(service.store().best("vimbo", "ABCDE1"), 40);
 
     // The list as the game asks for it, through the game's own client.
-    const int id =
-        net.http.post(game::scores::score_list_url(service.base_url(), kTagId));
+    const int id = net.http.post(game::scores::score_list_url(service.base_url(), kTagId));
     std::vector<HttpReply> replies;
     ASSERT_TRUE(net.run_until([&] {
         for (auto& r : net.http.poll()) replies.push_back(r);

@@ -22,11 +22,23 @@ TEST(SubmissionRules, NamesAreWhatTheNameKeyboardCanType) {
         bool ok;
     };
     const Case cases[] = {
-        {"ABCDE", true},          {"ABCDE1", true},          {"Q1W2E3R4T5Y6", true},
-        {"00000", true},          {"ABCD", false},           {"ABCDEFGHIJKLM", false},
-        {"abcde", false},         {"ABC DE", false},         {"ABCDE\n", false},
-        {"<b>ABC</b>", false},    {"AB'CD", false},          {"JOS\xC3\x89Z", false},
-        {"\xFF\xFE" "ABC", false}, {std::string("ABC\0DE", 6), false}, {"", false},
+        {"ABCDE", true},
+        {"ABCDE1", true},
+        {"Q1W2E3R4T5Y6", true},
+        {"00000", true},
+        {"ABCD", false},
+        {"ABCDEFGHIJKLM", false},
+        {"abcde", false},
+        {"ABC DE", false},
+        {"ABCDE\n", false},
+        {"<b>ABC</b>", false},
+        {"AB'CD", false},
+        {"JOS\xC3\x89Z", false},
+        {"\xFF\xFE"
+         "ABC",
+         false},
+        {std::string("ABC\0DE", 6), false},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_player_name(c.name), c.ok) << c.name;
 }
@@ -37,10 +49,18 @@ TEST(SubmissionRules, ScoresAreWholeNumbersAsTheGameWritesThem) {
         std::optional<std::int64_t> value;
     };
     const Case cases[] = {
-        {"1", 1},          {"15", 15},        {"999999999", 999999999},
-        {"0", std::nullopt}, {"015", std::nullopt}, {"-3", std::nullopt},
-        {"+3", std::nullopt}, {"1.5", std::nullopt}, {"1e3", std::nullopt},
-        {"1000000000", std::nullopt}, {" 15", std::nullopt}, {"", std::nullopt},
+        {"1", 1},
+        {"15", 15},
+        {"999999999", 999999999},
+        {"0", std::nullopt},
+        {"015", std::nullopt},
+        {"-3", std::nullopt},
+        {"+3", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1000000000", std::nullopt},
+        {" 15", std::nullopt},
+        {"", std::nullopt},
         {"99999999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_score(c.text), c.value) << c.text;
@@ -126,15 +146,15 @@ TEST(ServiceSettings, RefusesValuesOutOfForm) {
         {"no board", "[server]\nport=80\n", "no board"},
         {"postgresql without a connection", "[server]\nstorage=postgresql\n" + board,
          "[server] postgresql"},
-        {"a page with a path", board + "[board.x]\nname=X\npage=/a/b\ntag_id=" +
-                                   std::string(24, '1') + "\nhash_key=" + std::string(24, '2') +
-                                   "\n",
+        {"a page with a path",
+         board + "[board.x]\nname=X\npage=/a/b\ntag_id=" + std::string(24, '1') +
+             "\nhash_key=" + std::string(24, '2') + "\n",
          "[board.x] page"},
         {"the score path as a page", board + "[board.x]\nname=X\npage=/handle_score.php\n",
          "[board.x] page"},
-        {"a key of upper-case hex", board + "[board.x]\nname=X\npage=/X\ntag_id=" +
-                                        std::string(24, 'A') + "\nhash_key=" +
-                                        std::string(24, '2') + "\n",
+        {"a key of upper-case hex",
+         board + "[board.x]\nname=X\npage=/X\ntag_id=" + std::string(24, 'A') +
+             "\nhash_key=" + std::string(24, '2') + "\n",
          "[board.x] tag_id"},
         {"an origin with a path", "[server]\ncors_origins=https://a.example/game\n" + board,
          "[server] cors_origins"},

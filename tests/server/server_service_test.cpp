@@ -99,8 +99,12 @@ TEST_F(Service, RefusesWhatIsNotAValidSubmissionAndStoresNothing) {
         {"a short name", submission(kTagId, kHashKey, "ABCD", "15"), 400, Status::bad_name},
         {"a 13-letter name", submission(kTagId, kHashKey, "ABCDEFGHIJKLM", "15"), 400,
          Status::bad_name},
-        {"non-UTF-8 bytes", submission(kTagId, kHashKey, "\xFF\xFE" "ABCDE", "15"), 400,
-         Status::bad_name},
+        {"non-UTF-8 bytes",
+         submission(kTagId, kHashKey,
+                    "\xFF\xFE"
+                    "ABCDE",
+                    "15"),
+         400, Status::bad_name},
         {"a very long name", submission(kTagId, kHashKey, std::string(5000, 'A'), "15"), 413,
          Status::too_large},
         {"a negative score", submission(kTagId, kHashKey, "ABCDE1", "-5"), 400, Status::bad_score},
@@ -112,8 +116,8 @@ TEST_F(Service, RefusesWhatIsNotAValidSubmissionAndStoresNothing) {
         {"no hash", "/handle_score.php?tagid=" + std::string(kTagId) + "&player=ABCDE1&score=15",
          400, Status::bad_request},
         {"a repeated key",
-         "/handle_score.php?tagid=" + std::string(kTagId) + "&player=ABCDE1&player=ZZZZZ9&score=15&hash=" +
-             good_digest,
+         "/handle_score.php?tagid=" + std::string(kTagId) +
+             "&player=ABCDE1&player=ZZZZZ9&score=15&hash=" + good_digest,
          400, Status::bad_request},
         {"no tag", "/handle_score.php?player=ABCDE1&score=15&hash=" + good_digest, 400,
          Status::bad_request},
@@ -153,11 +157,11 @@ TEST_F(Service, ListsABoardsBestScoresFirst) {
     a = post(service, "/handle_score.php?tagid=" + std::string(kTagId) + "&getscore=2");
     EXPECT_EQ(a.body["scores"].size(), 2u);
     EXPECT_EQ(status_of(post(service, target(game::scores::score_list_url("", kTestTagId)))), 0);
-    EXPECT_EQ(post(service, "/handle_score.php?tagid=" + std::string(kTagId) + "&getscore=lots")
-                  .code,
-              400);
-    EXPECT_EQ(status_of(post(service, target(game::scores::score_list_url(
-                                          "", "bbbbbbbbbbbbbbbbbbbbbbbb")))),
+    EXPECT_EQ(
+        post(service, "/handle_score.php?tagid=" + std::string(kTagId) + "&getscore=lots").code,
+        400);
+    EXPECT_EQ(status_of(post(service,
+                             target(game::scores::score_list_url("", "bbbbbbbbbbbbbbbbbbbbbbbb")))),
               static_cast<int>(Status::unknown_board));
 }
 
@@ -168,9 +172,8 @@ TEST(ServiceRateLimit, RefusesSubmissionsPastTheBurstButStillLists) {
     RunningService service(c);
     ASSERT_TRUE(service.running());
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(status_of(post(service, submission(kTagId, kHashKey, "ABCDE1",
-                                                     std::to_string(i)))),
-                  0);
+        EXPECT_EQ(
+            status_of(post(service, submission(kTagId, kHashKey, "ABCDE1", std::to_string(i)))), 0);
     }
     const Answer a = post(service, submission(kTagId, kHashKey, "ABCDE1", "99"));
     EXPECT_EQ(a.code, 429);
@@ -190,9 +193,9 @@ TEST(ServiceRateLimit, BelievesForwardedAddressesOnlyFromTrustedProxies) {
     EXPECT_EQ(status_of(post(service, submission(kTagId, kHashKey, "ABCDE1", "1"),
                              from("198.51.100.7, 203.0.113.1"))),
               0);
-    EXPECT_EQ(status_of(post(service, submission(kTagId, kHashKey, "ABCDE1", "2"),
-                             from("203.0.113.2"))),
-              0);
+    EXPECT_EQ(
+        status_of(post(service, submission(kTagId, kHashKey, "ABCDE1", "2"), from("203.0.113.2"))),
+        0);
     EXPECT_EQ(status_of(post(service, submission(kTagId, kHashKey, "ABCDE1", "3"),
                              from("198.51.100.9, 203.0.113.1"))),
               static_cast<int>(Status::too_many));
@@ -207,8 +210,8 @@ TEST_F(Service, AllowsOnlyTheConfiguredPageOrigins) {
     EXPECT_FALSE(a.headers.count("Access-Control-Allow-Origin"));
 
     auto cli = service.client();
-    const auto pre = cli.Options(path.c_str(), {{"Origin", kPageOrigin},
-                                                {"Access-Control-Request-Method", "POST"}});
+    const auto pre = cli.Options(
+        path.c_str(), {{"Origin", kPageOrigin}, {"Access-Control-Request-Method", "POST"}});
     ASSERT_TRUE(pre);
     EXPECT_EQ(pre->status, 204);
     EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), kPageOrigin);

@@ -123,11 +123,8 @@ TEST_P(StoreContract, KeepsBoardsApart) {
 
 TEST_P(StoreContract, StoresTextAsGivenNeverAsSql) {
     const std::string hostile[] = {
-        "x'); DROP TABLE scores; --",
-        "\" OR 1=1 --",
-        "<script>alert(1)</script>",
-        "JOS\xC3\x89 \xC3\x91",
-        "$1 \\ %",
+        "x'); DROP TABLE scores; --", "\" OR 1=1 --", "<script>alert(1)</script>",
+        "JOS\xC3\x89 \xC3\x91",       "$1 \\ %",
     };
     std::int64_t score = 1;
     for (const std::string& name : hostile) store().submit(name, name, score++);
