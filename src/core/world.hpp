@@ -11,6 +11,10 @@
 // Drawing (World::draw) is separate so that a headless run draws only the
 // frames it photographs: by depth (higher first), then instance order, then
 // the over-screen pass in the same order.
+//
+// The code: entities in core/entity.cpp, registration and queries in
+// core/world.cpp, the frame's phases and drawing in core/frame.cpp, the
+// traced ports in core/tracing_ports.hpp.
 #pragma once
 
 #include <array>
@@ -18,60 +22,21 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "core/canvas.hpp"
+#include "core/entity.hpp"
 #include "core/ports.hpp"
 #include "core/random.hpp"
 
 namespace vimbo {
-
-inline constexpr int kFieldWidth = 480;
-inline constexpr int kFieldHeight = 800;
-inline constexpr int kFramesPerSecond = 30;
-inline constexpr int kTimerCount = 12;
-
-class World;
-class Entity;
-class Trace;
-
-enum class Key { back, m, space, enter, shift };
-inline constexpr int kKeyCount = 5;
-const char* key_name(Key k);
-std::optional<Key> key_from_name(std::string_view name);
-
-struct InputEvent {
-    enum class Type { down, move, up, key_down, key_up, background };
-    Type type = Type::down;
-    double x = 0, y = 0;
-    Key key = Key::back;
-};
-
-struct Box {
-    double left = 0, top = 0, right = 0, bottom = 0;
-    bool contains(double px, double py) const {
-        return px >= left && px <= right && py >= top && py <= bottom;
-    }
-    bool overlaps(const Box& o) const {
-        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
-    }
-};
-
-// A named, ordered list of moments; each runs once when the entity's script
-// position reaches its time. The position starts at 0 and grows by one each
-// frame while the script runs.
-struct Script {
-    struct Moment {
-        int time = 0;
-        std::function<void(Entity&)> apply;
-    };
-    std::vector<Moment> moments;
-};
 
 struct Placement {
     std::string kind;
@@ -85,137 +50,18 @@ struct Screen {
     Color background_color = kBlack;
 };
 
+// A kind name that is neither registered nor expected (see World::set_strict_names).
+class UnknownKind : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // Game-wide state that the world carries for the game (its global record).
 class Context {
 public:
     virtual ~Context() = default;
     // Every field as "name": value pairs, already JSON text (for the trace).
     virtual std::string globals_json() const { return "{}"; }
-};
-
-// ------------------------------------------------------------------ entity
-class Entity {
-public:
-    virtual ~Entity() = default;
-    Entity() = default;
-    Entity(const Entity&) = delete;
-    Entity& operator=(const Entity&) = delete;
-
-    // Position and looks.
-    double x = 0, y = 0;
-    double xprevious = 0, yprevious = 0;
-    double frame = 0;       // frame shown (whole part)
-    double anim_speed = 1;  // frames advanced per game frame
-    double alpha = 1;       // opacity 0..1
-    double xscale = 1, yscale = 1;
-    double angle = 0;  // degrees, counter-clockwise
-    double depth = 0;  // higher is drawn first (further back)
-    bool visible = true;
-
-    // Motion: hspeed/vspeed in pixels per frame; direction 0 right, 90 up.
-    double hspeed = 0, vspeed = 0;
-    double gravity = 0, gravity_direction = 270;
-    double friction = 0;
-    bool wrap_horizontal = false, wrap_vertical = false;
-    double speed() const;
-    double direction() const;
-    void set_speed(double s);
-    void set_direction(double degrees);
-    void set_motion(double degrees, double s);
-    void stop();
-    // Reflects the motion off `other` (a solid), stepping back out of it.
-    void bounce_off(const Entity& other);
-
-    // Looks.
-    const SpriteInfo* sprite() const { return sprite_; }
-    const std::string& sprite_name() const;
-    void set_sprite(std::string_view name);  // "" for none; the frame is kept
-    int frame_count() const { return sprite_ ? sprite_->frames : 1; }
-    int shown_frame() const;
-
-    // The press mask: the sprite's box scaled and rotated with the entity.
-    bool has_mask() const { return sprite_ != nullptr && sprite_->width > 0; }
-    Box box() const;  // axis-aligned bounds of the mask
-    bool mask_contains(double px, double py) const;
-
-    // Timers 0..11: set n fires once n frames later; -1 disarms.
-    void set_timer(int i, int frames);
-    void add_timer(int i, int frames);  // frames added to a running timer
-    int timer(int i) const;             // frames left, -1 when disarmed
-
-    // Movement scripts.
-    void start_script(std::string_view name);
-    void pause_script() { script_running_ = false; }
-    void resume_script() { script_running_ = script_ != nullptr; }
-    int script_position() const { return script_pos_; }
-    bool script_running() const { return script_running_; }
-
-    // Identity.
-    int id() const { return id_; }
-    const std::string& kind() const;
-    int kind_id() const { return kind_id_; }
-    bool is(std::string_view kind) const { return this->kind() == kind; }
-    bool removed() const { return removed_; }
-    bool suspended() const { return suspended_; }
-    bool persistent = false;  // outlives changes of screen
-    World& world() const { return *world_; }
-
-    // Common actions.
-    Entity* create(std::string_view kind, double px, double py) const;
-    void remove();
-    // Turns into another kind in place; the caller must do nothing more with
-    // `this` afterwards. Returns the new entity.
-    Entity* change_to(std::string_view kind);
-    // Touching: this entity's on_touch runs for every entity of `kind` whose
-    // mask overlaps its own after motion.
-    void touches(std::string_view kind);
-
-protected:
-    // The hooks: the only entry points of a kind.
-    virtual void on_create() {}
-    virtual void on_destroy() {}
-    virtual void on_game_start() {}
-    virtual void on_frame_start() {}
-    virtual void on_timer(int /*i*/) {}
-    virtual void on_key_pressed(Key) {}
-    virtual void on_key_held(Key) {}
-    virtual void on_press() {}
-    virtual void on_release() {}
-    virtual void on_hold() {}
-    virtual void on_frame() {}
-    virtual void on_animation_end() {}
-    virtual void on_leave_field() {}
-    virtual void on_touch(Entity& /*other*/) {}
-    virtual void on_frame_end() {}
-    virtual void on_http(const HttpReply&) {}
-    // Drawing: the default draws the sprite at the entity's place and looks.
-    virtual void on_draw(Canvas& c);
-    virtual void on_draw_over(Canvas&) {}
-    // Called on the new entity of a change of kind with the old one, after the
-    // runtime's own state has been carried over: a family base copies its
-    // shared fields here.
-    virtual void adopt(const Entity& /*old*/) {}
-
-public:
-    void draw_self(Canvas& c) const;  // the default look, for on_draw overrides
-
-private:
-    friend class World;
-    World* world_ = nullptr;
-    const SpriteInfo* sprite_ = nullptr;
-    int id_ = 0;
-    int kind_id_ = -1;
-    bool removed_ = false;
-    bool suspended_ = false;
-    bool was_outside_ = false;
-    std::array<int, kTimerCount> timers_{};
-    std::array<std::int64_t, kTimerCount> timer_set_frame_{};
-    const Script* script_ = nullptr;
-    bool script_running_ = false;
-    int script_pos_ = 0;
-    std::int64_t script_started_frame_ = 0;
-    std::vector<int> touch_kinds_;
-    void carry_from(const Entity& old);
 };
 
 // ------------------------------------------------------------------ world
@@ -230,17 +76,37 @@ public:
     template <class T>
     void add_kind(std::string_view name, std::string_view sprite = "") {
         add_kind_factory(name, sprite, [] { return std::unique_ptr<Entity>(new T()); });
+        note_kind_class(name, typeid(T));
     }
     void add_kind_factory(std::string_view name, std::string_view sprite,
                           std::function<std::unique_ptr<Entity>()> make);
+    // A kind the game already names but has not built yet: `has_kind` is
+    // false, queries find nothing and creating one makes nothing, all without
+    // counting as a mistake.
+    void add_planned_kind(std::string_view name);
     void add_sprite(SpriteInfo info);
     void add_screen(Screen screen);
     void add_script(std::string_view name, Script script);
-    bool has_kind(std::string_view name) const;
+    // True for a registered kind, false for a planned one (a checked name).
+    bool has_kind(std::string_view name, CallSite at = CallSite::current()) const;
     bool has_screen(std::string_view name) const;
     const SpriteInfo* find_sprite(std::string_view name) const;
     const Script* find_script(std::string_view name) const;
     std::vector<std::string> kind_names() const;
+    std::vector<std::string> planned_kind_names() const;
+    std::vector<std::string> screen_names() const;
+    const Screen* find_screen(std::string_view name) const;
+    // The sprite a kind is registered with ("" for none or an unknown kind).
+    std::string kind_sprite(std::string_view kind) const;
+
+    // Kind names. Every call that names a kind checks the name: one that is
+    // neither registered nor planned is a mistake in the calling code. With
+    // strict names (on by default in debug builds; the tests turn it on) the
+    // call throws UnknownKind, naming the name and the caller; otherwise the
+    // mistake is reported on stderr and the call finds or makes nothing.
+    void set_strict_names(bool strict) { strict_names_ = strict; }
+    bool strict_names() const { return strict_names_; }
+    bool knows_kind(std::string_view name) const;  // registered or planned
 
     // Running.
     // The first screen's entities are created at the start of the first
@@ -267,29 +133,50 @@ public:
     void quit();
 
     // Entities. Every query ignores removed and suspended entities.
-    Entity* create(std::string_view kind, double x, double y);
+    Entity* create(std::string_view kind, double x, double y, CallSite at = CallSite::current());
     void remove(Entity& e);
-    Entity* change(Entity& e, std::string_view kind);
-    bool exists(std::string_view kind) const;
-    int count(std::string_view kind) const;
-    Entity* first(std::string_view kind) const;
-    std::vector<Entity*> all(std::string_view kind) const;
+    Entity* change(Entity& e, std::string_view kind, CallSite at = CallSite::current());
+    bool exists(std::string_view kind, CallSite at = CallSite::current()) const;
+    int count(std::string_view kind, CallSite at = CallSite::current()) const;
+    Entity* first(std::string_view kind, CallSite at = CallSite::current()) const;
+    std::vector<Entity*> all(std::string_view kind, CallSite at = CallSite::current()) const;
     template <class F>
-    void each(std::string_view kind, F&& f) {
-        for (Entity* e : all(kind)) {
-            if (!e->removed_ && !e->suspended_) f(*e);
+    void each(std::string_view kind, F&& f, CallSite at = CallSite::current()) {
+        for (Entity* e : all(kind, at)) {
+            if (!e->removed_ && !e->suspended()) f(*e);
         }
     }
     // The first entity of the kind whose mask holds the point (an entity
     // without a mask counts when it stands exactly there).
-    Entity* find_at(std::string_view kind, double px, double py) const;
+    Entity* find_at(std::string_view kind, double px, double py,
+                    CallSite at = CallSite::current()) const;
+
+    // Typed look-ups, for a class registered as exactly one kind (add_kind<T>):
+    // `world.first<ScoreMaster>()`. Asking for a class registered as no kind or
+    // as several is a mistake like an unknown name.
+    template <class T>
+    T* first(CallSite at = CallSite::current()) const {
+        return static_cast<T*>(first_of_class(typeid(T), at));
+    }
+    template <class T, class F>
+    void each(F&& f, CallSite at = CallSite::current()) {
+        for (Entity* e : all_of_class(typeid(T), at)) {
+            if (!e->removed_ && !e->suspended()) f(static_cast<T&>(*e));
+        }
+    }
     int live_count() const;
 
-    // Suspension.
+    // Suspension. An overlay freezes the screen with suspend_all_except and
+    // thaws it with resume_all, which wakes exactly the entities that this
+    // overlay froze: what the game suspended itself stays suspended, and an
+    // overlay opened over another thaws only its own layer. Repeated freezes
+    // by the same entity, one after the other, make one layer.
     void suspend_all_except(const Entity* keep);
     void resume_all();
-    void suspend_kind(std::string_view kind);
-    void resume_kind(std::string_view kind);
+    int overlay_layers() const { return static_cast<int>(overlay_layers_.size()); }
+    // The game's own suspension of every entity of a kind.
+    void suspend_kind(std::string_view kind, CallSite at = CallSite::current());
+    void resume_kind(std::string_view kind, CallSite at = CallSite::current());
 
     // Input as the entities see it.
     double touch_x() const { return touch_x_; }
@@ -330,15 +217,32 @@ private:
     template <class F>
     void each_live(F&& f);
     int kind_index(std::string_view name) const;  // -1 when unknown
+    // The kind's index; -1 for a planned kind and, after the report (or the
+    // throw, with strict names), for an unknown one.
+    int checked_kind(std::string_view name, const char* call, const CallSite& at) const;
+    void report_unknown(const std::string& what, const CallSite& at) const;
+    void note_kind_class(std::string_view name, std::type_index cls);
+    int kind_of_class(std::type_index cls, const CallSite& at) const;
+    Entity* first_of_class(std::type_index cls, const CallSite& at) const;
+    std::vector<Entity*> all_of_class(std::type_index cls, const CallSite& at) const;
     void begin_screen();
     void dispatch_input(const std::vector<InputEvent>& events);
     void motion_phase();
     void reclaim();
     std::unique_ptr<Entity> make_entity(int kind);
-    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended_; }
+    bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended(); }
+    int layer_members(int token) const;
+    void drop_empty_layers();
 
     std::vector<KindInfo> kinds_;
     std::unordered_map<std::string, int> kind_by_name_;
+    std::set<std::string, std::less<>> planned_kinds_;
+    std::unordered_map<std::type_index, int> kind_by_class_;  // -2: several kinds
+#ifdef NDEBUG
+    bool strict_names_ = false;
+#else
+    bool strict_names_ = true;
+#endif
     std::map<std::string, std::unique_ptr<SpriteInfo>, std::less<>> sprites_;
     std::map<std::string, Screen, std::less<>> screens_;
     std::map<std::string, Script, std::less<>> scripts_;
@@ -347,6 +251,12 @@ private:
     std::vector<std::unique_ptr<Entity>> graveyard_;  // reclaimed at frame end
     std::vector<std::vector<Entity*>> by_kind_;       // live index per kind
     int next_id_ = 1;
+    struct OverlayLayer {
+        int token = 0;
+        int keeper = 0;  // id of the entity that stayed awake
+    };
+    std::vector<OverlayLayer> overlay_layers_;  // innermost last
+    int next_layer_token_ = 1;
 
     std::string screen_;
     std::string pending_screen_;
