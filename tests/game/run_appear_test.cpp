@@ -20,8 +20,7 @@ struct Side {
     double tilt;
 };
 
-const std::vector<Side> kCanSides = {{"left", 0, -75, 300, 1, 315},
-                                     {"right", 1, 555, 600, -1, 45}};
+const std::vector<Side> kCanSides = {{"left", 0, -75, 300, 1, 315}, {"right", 1, 555, 600, -1, 45}};
 
 class AppearTest : public ChallengeTest {
 protected:
@@ -122,7 +121,8 @@ TEST_F(AppearTest, CanTappedWhileItWithdrawsAfterTheEndScoresNothing) {
 }
 
 TEST_F(AppearTest, CatOfOneInFourComesUntiltedAndLeavesAfterItsTime) {
-    const std::vector<Side> cat_sides = {{"left", 0, -70, 620, 1, 0}, {"right", 1, 550, 250, -1, 0}};
+    const std::vector<Side> cat_sides = {{"left", 0, -70, 620, 1, 0},
+                                         {"right", 1, 550, 250, -1, 0}};
     for (const Side& side : cat_sides) {
         SCOPED_TRACE(side.name);
         fresh_launch();
@@ -152,8 +152,8 @@ TEST_F(AppearTest, PressedCatStopsAngryAndEndsTheRunByItsVariant) {
         int idle_frame, angry_frame;
         std::string end;
     };
-    for (const Case& c : std::vector<Case>{{false, 0, 2, "game_gameover"},
-                                           {true, 1, 3, "game_points_zero_over"}}) {
+    for (const Case& c :
+         std::vector<Case>{{false, 0, 2, "game_gameover"}, {true, 1, 3, "game_points_zero_over"}}) {
         SCOPED_TRACE(c.end);
         fresh_launch();
         start_quiet_run();

@@ -169,11 +169,21 @@ protected:
 };
 
 TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
-    const std::vector<std::string> built = {
-        "game_can",          "game_can_distraction", "game_cat",          "game_can_falsecat",
-        "game_cat_falsecan", "game_appear",          "game_colours_master", "game_camo",
-        "game_cat_camo",     "game_golden",          "game_goldenfake",   "game_horizontal",
-        "game_maths_master", "game_russian_master",  "game_timer_can"};
+    const std::vector<std::string> built = {"game_can",
+                                            "game_can_distraction",
+                                            "game_cat",
+                                            "game_can_falsecat",
+                                            "game_cat_falsecan",
+                                            "game_appear",
+                                            "game_colours_master",
+                                            "game_camo",
+                                            "game_cat_camo",
+                                            "game_golden",
+                                            "game_goldenfake",
+                                            "game_horizontal",
+                                            "game_maths_master",
+                                            "game_russian_master",
+                                            "game_timer_can"};
     // These two place or move themselves as soon as they are made.
     const std::vector<std::string> on_the_move = {"game_appear", "game_horizontal"};
     for (const SpawnRow& row : kSpawnRows) {
