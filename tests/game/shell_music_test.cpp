@@ -121,14 +121,34 @@ TEST(ShellMusic, SlotEightShowsItsOpenLook) {
 
 TEST(ShellMusic, UnderALockMessageOnlyOpenSlotsAnswer) {
     GameWorld w;
-    start_music(w, 10);
-    tap(w, kSlot[4]);  // locked: the message comes up
+    start_music(w, 15);
+    tap(w, kSlot[5]);  // locked: the message comes up
     ASSERT_EQ(w.count("locked_messages"), 1);
     tap(w, kSlot[0]);
     tap(w, kSlot[1]);
     EXPECT_EQ(w.sound.volume(kFirst), 1);
     EXPECT_EQ(w.sound.plays(kFirst), 1);
-    tap(w, kSlot[3]);  // open: switches all the same
+    tap(w, kSlot[4]);  // open, beside the message: switches all the same
+    EXPECT_EQ(w.g().current_song, "snd_music_waltz");
+}
+
+// A tap on the message hides it and nothing else: the open slot under its
+// picture keeps still.
+TEST(ShellMusic, ATapOnTheMessageReachesNothingUnderIt) {
+    GameWorld w;
+    start_music(w, 15);
+    tap(w, kSlot[5]);
+    ASSERT_EQ(w.count("locked_messages"), 1);
+    Entity* message = w.first("locked_messages");
+    ASSERT_TRUE(message->mask_contains(kSlot[3].x, kSlot[3].y));
+    w.sound.log.clear();
+    tap(w, kSlot[3]);  // open, under the message
+    EXPECT_EQ(w.g().current_song, kFirst);
+    EXPECT_TRUE(w.sound.log.empty());
+    EXPECT_EQ(message->alpha, 0);  // hiding
+    w.run(5);
+    ASSERT_EQ(w.count("locked_messages"), 0);
+    tap(w, kSlot[3]);  // once it has gone, the slot answers
     EXPECT_EQ(w.g().current_song, "snd_music_bossa");
 }
 

@@ -12,6 +12,9 @@ inline constexpr double kLockX = 240, kLockY = 400;
 
 // True when no lock message is up: the navigation buttons act only then.
 bool no_lock_message(const World& w);
+// True when the touch point lies on a lock message: a release there only
+// hides the message and reaches nothing under it.
+bool touch_on_lock_message(const World& w);
 // Puts up the lock message with the frame of its lock, unless one is up.
 void show_lock(Entity& from, int lock_frame);
 

@@ -66,6 +66,7 @@ void MusicSlotButton::on_frame() {
 }
 
 void MusicSlotButton::on_release() {
+    if (touch_on_lock_message(world())) return;
     if (open()) {
         switch_to_slot(world(), g(), rule_.slot);
     } else if (rule_.message_box) {
