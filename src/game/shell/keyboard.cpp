@@ -139,13 +139,19 @@ void TitleKbEnter::on_frame() {
     alpha = g().playername.size() < kNameMin ? 0 : 1;
 }
 
-void TitleKbEnter::on_release() {
+bool TitleKbEnter::name_fits() const {
     const std::size_t n = g().playername.size();
-    if (n >= kNameMin && n <= kNameMax) set_timer(0, kEnterDelayFrames);
+    return n >= kNameMin && n <= kNameMax;
+}
+
+void TitleKbEnter::on_release() {
+    if (name_fits()) set_timer(0, kEnterDelayFrames);
 }
 
 void TitleKbEnter::on_timer(int i) {
     if (i != 0) return;
+    // A delete in the delay may have made the name short again: keep typing.
+    if (!name_fits()) return;
     save_playername(world(), g());
     world().each("title_animation_2", [](Entity& e) { e.set_timer(0, kTitleGoesOnFrames); });
     world().each("title_kb_master", [](Entity& e) { e.remove(); });

@@ -39,6 +39,9 @@ protected:
     void on_frame() override;
     void on_release() override;
     void on_timer(int i) override;
+
+private:
+    bool name_fits() const;
 };
 
 }  // namespace vimbo::game

@@ -18,7 +18,9 @@ void add_ui_sprites(World& world) {
 
     // Name keyboard: the key field sits at (20, 545), Enter at (327, 707).
     world.add_sprite({"spr_kb_full", 1, 441, 216, 0, 0});
-    world.add_sprite({"spr_kb_enter", 1, 134, 54, 0, 0});
+    // The Enter key covers columns 8 to 10 (x 329 to 460) from its place at
+    // x 327: it starts two pixels right of it, clear of the delete column.
+    world.add_sprite({"spr_kb_enter", 1, 132, 54, -2, 0});
 
     // Menu. The buttons' origins lie outside their pictures, so that every
     // button entity of the menu can share one position.
