@@ -181,8 +181,8 @@ TEST_F(ScoreConsoleTest, CreationRunsItsTwoConnectivityTests) {
     };
     const Case cases[] = {
         {0, kOnline, 1, 1, false, false},
-        {0, "", 2, 0, true, true},  // offline: the flag becomes 1, so the second test runs
-        {1, kOnline, 2, 2, false, false},
+        {0, "", 2, 0, true, true},         // offline: the flag becomes 1, so the second test runs
+        {1, kOnline, 2, 1, false, false},  // one entry, even when both tests pass
         {1, "", 2, 0, true, true},
     };
     for (const Case& c : cases) {
@@ -291,6 +291,22 @@ TEST_F(ScoreConsoleTest, RepliesAreShownRawAndReadAsJsonWhenTheyCan) {
         fresh.run(3);  // and the game goes on
         EXPECT_EQ(fresh.count("scoreboard_console"), 1);
     }
+}
+
+// The entry the console makes posts the record; its reply is the entry's, and
+// the console shows no box for it.
+TEST_F(ScoreConsoleTest, TheEntrysOwnPostIsNotShown) {
+    open_console(0, kOnline, 15);
+    ASSERT_EQ(w.http.posted.size(), 1u);  // the entry's post
+    w.http.reply(1, 0, "{\"status\":\"success\"}");
+    w.step();
+    EXPECT_TRUE(w.dialogs.waited.empty());
+    EXPECT_EQ(console->last_status(), "");
+    press_key(Key::space);  // the console's own request is still answered
+    ASSERT_EQ(w.http.posted.size(), 2u);
+    w.http.reply(console->last_request(), 0, "[]");
+    w.step();
+    EXPECT_EQ(w.dialogs.waited, std::vector<std::string>{"[]"});
 }
 
 TEST_F(ScoreConsoleTest, UnusableSettingsSendNothing) {

@@ -58,22 +58,26 @@ void ScoreHttp::on_release() {
 void ScoreboardConsole::on_create() {
     const ScoreboardSettings& s = game().scoreboard;
     if (s.enabled) {
+        bool entry_made = false;
         if (!scores::device_online(world(), s)) {
             g().score_http = kOffline;
             save_console_offline(world());
         } else {
             create("score_http", kEntryX, kEntryY);
+            entry_made = true;
         }
         if (near(g().score_http, kOffline)) {
             if (!scores::device_online(world(), s)) {
                 g().score_http = kOffline;
                 save_legacy_offline(world());
-            } else {
+            } else if (!entry_made) {
+                // One entry: a second one would post twice and open the page twice.
                 create("score_http", kEntryX, kEntryY);
             }
         }
     }
     last_request_ = 0;
+    sent_.clear();
     tag_id_ = s.test_tag_id;
     hash_key_ = s.test_hash_key;
 }
@@ -101,17 +105,24 @@ void ScoreboardConsole::submit_typed_score() {
     const std::string name = world().dialogs().prompt(kNamePrompt, "");
     const std::string score = world().dialogs().prompt(kScorePrompt, "");
     const std::string digest = scores::submission_digest(hash_key_, name, score);
-    last_request_ = world().http().post(
-        scores::submission_url(game().scoreboard.base_url, tag_id_, name, score, digest));
+    sent(world().http().post(
+        scores::submission_url(game().scoreboard.base_url, tag_id_, name, score, digest)));
 }
 
 void ScoreboardConsole::request_score_list() {
     if (!game().scoreboard.enabled) return;
-    last_request_ =
-        world().http().post(scores::score_list_url(game().scoreboard.base_url, tag_id_));
+    sent(world().http().post(scores::score_list_url(game().scoreboard.base_url, tag_id_)));
+}
+
+void ScoreboardConsole::sent(int request) {
+    last_request_ = request;
+    sent_.insert(request);
 }
 
 void ScoreboardConsole::on_http(const HttpReply& reply) {
+    // Only the console's own requests are answered here; the replies to the
+    // entry's posts are no business of it.
+    if (!sent_.contains(reply.id)) return;
     const bool taken = reply.id == last_request_ && reply.status == 0;
     const std::string text = taken ? reply.body : kNoReply;
     world().dialogs().show_and_wait(text);
