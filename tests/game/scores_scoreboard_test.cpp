@@ -141,6 +141,40 @@ TEST(ScoreEntry, PostsTheRecordOnceWithItsDigest) {
     expect_no_key_shown(w);
 }
 
+// Off or offline, a tap on the entry says why nothing was sent, in a message
+// that behaves as the lock messages do.
+TEST(ScoreEntry, ATapSaysWhenTheScoreboardIsOffOrOffline) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        double flag;
+        const char* answer;
+        int frame;  // -1: no message
+    };
+    const Case cases[] = {
+        {"online", true, 0, kOnline, -1},
+        {"offline", true, 1, "", 1},
+        {"not set up", false, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreWorld w;
+        w.game.scoreboard.enabled = c.enabled;
+        w.resolver.answer = c.answer;
+        w.arrive(3, 15, c.flag);
+        w.click(kEntryX, kEntryY);
+        ASSERT_EQ(w.count("locked_messages"), c.frame < 0 ? 0 : 1);
+        if (c.frame < 0) continue;
+        Entity* message = w.first("locked_messages");
+        EXPECT_EQ(message->sprite_name(), "spr_score_http_messages");
+        EXPECT_EQ(message->shown_frame(), c.frame);
+        w.click(kEntryX, kEntryY);  // one message at a time
+        EXPECT_EQ(w.count("locked_messages"), 1);
+        w.run(100);
+        EXPECT_EQ(w.count("locked_messages"), 0);
+    }
+}
+
 TEST(ScoreEntry, ARecordOfZeroIsNeverPosted) {
     ScoreWorld w;
     w.arrive(0, 0);

@@ -7,6 +7,7 @@
 #include "core/number.hpp"
 #include "game/scores/connectivity.hpp"
 #include "game/scores/requests.hpp"
+#include "game/shell/menu.hpp"
 #include "game/shell/saved_data.hpp"
 
 namespace vimbo::game {
@@ -16,6 +17,9 @@ namespace {
 // Entry.
 constexpr double kOnline = 0;
 constexpr double kOffline = 1;
+constexpr const char* kMessages = "spr_score_http_messages";
+constexpr int kNotSetUpFrame = 0;
+constexpr int kNoConnectionFrame = 1;
 
 // Console.
 constexpr double kEntryX = 240, kEntryY = 600;
@@ -50,6 +54,12 @@ void ScoreHttp::on_create() {
 
 void ScoreHttp::on_release() {
     const ScoreboardSettings& s = game().scoreboard;
+    // The player learns why the record was not sent.
+    if (!s.enabled) {
+        show_message(*this, kMessages, kNotSetUpFrame);
+    } else if (near(g().score_http, kOffline)) {
+        show_message(*this, kMessages, kNoConnectionFrame);
+    }
     if (s.base_url.empty()) return;
     world().browser().open(scores::public_page_url(s.base_url));
 }

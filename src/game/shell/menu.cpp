@@ -37,8 +37,15 @@ bool touch_on_lock_message(const World& w) {
 }
 
 void show_lock(Entity& from, int lock_frame) {
+    show_message(from, "spr_locked_messages", lock_frame);
+}
+
+void show_message(Entity& from, std::string_view sprite, int frame) {
     if (!no_lock_message(from.world())) return;
-    if (Entity* lock = from.create("locked_messages", kLockX, kLockY)) lock->frame = lock_frame;
+    if (Entity* message = from.create("locked_messages", kLockX, kLockY)) {
+        message->set_sprite(sprite);
+        message->frame = frame;
+    }
 }
 
 // ---------------------------------------------------------------- central can

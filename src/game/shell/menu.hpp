@@ -17,6 +17,9 @@ bool no_lock_message(const World& w);
 bool touch_on_lock_message(const World& w);
 // Puts up the lock message with the frame of its lock, unless one is up.
 void show_lock(Entity& from, int lock_frame);
+// Puts up a message of another picture that looks and behaves as the lock
+// message does (dimmed screen, 90 frames or a tap), unless one is up.
+void show_message(Entity& from, std::string_view sprite, int frame);
 
 class MenuCanStart final : public Actor {
 public:

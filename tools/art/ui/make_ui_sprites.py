@@ -450,6 +450,18 @@ def make_messages():
         d.add(text(f"CONSIGUE {n} PUNTOS", 200, 204, 23, fill="#ffd23f", ow=3))
         save_frame(d, "spr_locked_messages", f)
 
+    # Why "RANKING ONLINE" sent nothing: no scoreboard set up, or no connection.
+    for f, (title, line) in enumerate((("RANKING", "NO CONFIGURADO"), ("SIN CONEXIÓN", "RÉCORD NO ENVIADO"))):
+        d = Doc(400, 260)
+        d.add(*panel(d, 0, 0, 400, 260, col="#3b2a63", border="#b9a6ff"))
+        d.add(*globe(d, 200, 66, 40))
+        if f == 1:  # the globe crossed out
+            d.add(path("M170 36 L230 96", stroke=INK, sw=12))
+            d.add(path("M170 36 L230 96", stroke="#ff6b5a", sw=6))
+        d.add(text(title, 200, 148, 36 if f == 0 else 34, fill="#ff6b5a", ow=4, shadow=INK))
+        d.add(text(line, 200, 204, 23, fill="#ffd23f", ow=3))
+        save_frame(d, "spr_score_http_messages", f)
+
     d = Doc(400, 260)
     d.add(*panel(d, 0, 0, 400, 260, col="#2d3f7a", border="#7fd4ff"))
     # an open door with an arrow leaving
