@@ -13,7 +13,7 @@ namespace vimbo::game {
 // "RANKING ONLINE": posts the record once when it appears (online, record
 // above 0) and opens the public scoreboard page when tapped; with the
 // scoreboard off or offline a tap also says so. Never reads the reply.
-class ScoreHttp final : public Actor {
+class ScoreHttp final : public Button {
 public:
     int last_request() const { return last_request_; }
 

@@ -41,6 +41,12 @@ constexpr double kBandTop = 495, kBandBottom = 768;
 constexpr const char* kHint = "min 5 max 12 letras";
 constexpr double kHintX = 240, kHintY = 505;
 
+// A key held down is drawn pressed in: shaded, with a light rim.
+constexpr Color kPressedShade = Color::rgb(0x1B1426);
+constexpr double kPressedShadeAlpha = 0.35;
+constexpr Color kPressedRim = Color::rgb(0xFFD23F);
+constexpr double kKeyInset = 3;
+
 constexpr double kBoxLeft = 20, kBoxTop = 424, kBoxRight = 460, kBoxBottom = 490;
 constexpr double kNameX = 240, kNameY = 430;
 
@@ -106,6 +112,21 @@ void TitleKbFull::on_create() {
     create("title_kb_enter", kEnterX, kEnterY);
 }
 
+void TitleKbFull::on_draw(Canvas& c) {
+    draw_self(c);
+    if (!world().touch_down()) return;
+    const int col = band_of(kColumns, world().touch_x());
+    const int row = band_of(kRows, world().touch_y());
+    if (col < 0 || row < 0) return;
+    if (key_at(world().touch_x(), world().touch_y()).what == KeyAt::What::none) return;
+    const auto& cx = kColumns[static_cast<std::size_t>(col)];
+    const auto& ry = kRows[static_cast<std::size_t>(row)];
+    const double l = cx[0] + kKeyInset, t = ry[0] + kKeyInset;
+    const double r = cx[1] + 1 - kKeyInset, b = ry[1] + 1 - kKeyInset;
+    c.rect(l, t, r, b, kPressedShade, kPressedShadeAlpha, false);
+    c.rect(l, t, r, b, kPressedRim, 1, true);
+}
+
 void TitleKbFull::on_timer(int i) {
     if (i == 0) click = 0;
 }
@@ -133,9 +154,14 @@ void TitleKbFull::on_release() {
 void TitleKbEnter::on_create() {
     depth = kKeyboardDepth - 2;
     anim_speed = 0;
+    show_when_long_enough();  // hidden from its first picture on
 }
 
 void TitleKbEnter::on_frame() {
+    show_when_long_enough();
+}
+
+void TitleKbEnter::show_when_long_enough() {
     alpha = g().playername.size() < kNameMin ? 0 : 1;
 }
 

@@ -31,9 +31,10 @@ protected:
     void on_create() override;
     void on_timer(int i) override;
     void on_release() override;
+    void on_draw(Canvas& c) override;
 };
 
-class TitleKbEnter final : public Actor {
+class TitleKbEnter final : public Button {
 protected:
     void on_create() override;
     void on_frame() override;
@@ -42,6 +43,7 @@ protected:
 
 private:
     bool name_fits() const;
+    void show_when_long_enough();
 };
 
 }  // namespace vimbo::game

@@ -32,7 +32,7 @@ protected:
 };
 
 // A navigation button of the menu: a release leads to its screen.
-class MenuNavButton final : public Actor {
+class MenuNavButton final : public Button {
 public:
     explicit MenuNavButton(std::string target) : target_(std::move(target)) {}
 
@@ -44,7 +44,7 @@ private:
     std::string target_;
 };
 
-class MenuButtonCredits final : public Actor {
+class MenuButtonCredits final : public Button {
 protected:
     void on_create() override;
     void on_timer(int i) override;
@@ -62,7 +62,7 @@ protected:
     void on_draw(Canvas& c) override;
 };
 
-class BackRoom final : public Actor {
+class BackRoom final : public Button {
 protected:
     void on_release() override;
 };

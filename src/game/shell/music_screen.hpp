@@ -11,20 +11,20 @@ void switch_to_slot(World& w, GlobalState& g, int slot);
 // Fades the current track out; it goes on playing silently.
 void silence_music(World& w, GlobalState& g);
 
-class MusicSong00 final : public Actor {
+class MusicSong00 final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
 };
 
-class MusicSong01 final : public Actor {
+class MusicSong01 final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
 };
 
 // A slot that opens at a record; its opacity is its state (1 open, 0.5 locked).
-class MusicSlotButton final : public Actor {
+class MusicSlotButton final : public Button {
 public:
     struct Rule {
         int slot = 2;
