@@ -2,6 +2,7 @@
 
 #include "audio/synth.hpp"
 #include "game/registry.hpp"
+#include "game/run/not_built_yet.hpp"
 
 namespace vimbo::game {
 
@@ -13,6 +14,7 @@ void install(World& world) {
     register_shell(world);
     register_scores(world);
     register_screens(world);
+    for (std::string_view kind : run::kNotBuiltYet) world.add_planned_kind(kind);
 }
 
 void start(World& world, const std::string& room) {

@@ -40,6 +40,19 @@ std::string record_text(double record) {
     return number_text(std::round(record));
 }
 
+// One connectivity check of the console: offline, the flag is set and written
+// with `save_offline`; online, the score entry comes, once: a second one
+// would post twice and open the page twice.
+void check_connection(Entity& console, GlobalState& g, const ScoreboardSettings& s,
+                      void (*save_offline)(World&)) {
+    if (!scores::device_online(console.world(), s)) {
+        g.score_http = kOffline;
+        save_offline(console.world());
+    } else if (console.world().find_at("score_http", kEntryX, kEntryY) == nullptr) {
+        console.create("score_http", kEntryX, kEntryY);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entry
@@ -68,23 +81,8 @@ void ScoreHttp::on_release() {
 void ScoreboardConsole::on_create() {
     const ScoreboardSettings& s = game().scoreboard;
     if (s.enabled) {
-        bool entry_made = false;
-        if (!scores::device_online(world(), s)) {
-            g().score_http = kOffline;
-            save_console_offline(world());
-        } else {
-            create("score_http", kEntryX, kEntryY);
-            entry_made = true;
-        }
-        if (near(g().score_http, kOffline)) {
-            if (!scores::device_online(world(), s)) {
-                g().score_http = kOffline;
-                save_legacy_offline(world());
-            } else if (!entry_made) {
-                // One entry: a second one would post twice and open the page twice.
-                create("score_http", kEntryX, kEntryY);
-            }
-        }
+        check_connection(*this, g(), s, save_console_offline);
+        if (near(g().score_http, kOffline)) check_connection(*this, g(), s, save_legacy_offline);
     }
     last_request_ = 0;
     sent_.clear();
