@@ -47,6 +47,11 @@ constexpr double kPressedShadeAlpha = 0.35;
 constexpr Color kPressedRim = Color::rgb(0xFFD23F);
 constexpr double kKeyInset = 3;
 
+constexpr Color kNameBoxFill = Color::rgb(0x0E0A18);
+constexpr Color kNameBoxRim = Color::rgb(0xFFD23F);
+constexpr double kNameBoxInset = 4;
+constexpr double kUnderlineHeight = 3;
+
 constexpr double kBoxLeft = 20, kBoxTop = 424, kBoxRight = 460, kBoxBottom = 490;
 constexpr double kNameX = 240, kNameY = 430;
 
@@ -98,7 +103,13 @@ void TitleKbShow::on_create() {
 }
 
 void TitleKbShow::on_draw(Canvas& c) {
-    c.rect(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kBlack, 1, false);
+    // A framed field, as the score boxes: dark, a gold rim and a soft inner one.
+    c.rect(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kNameBoxFill, 1, false);
+    c.rect(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kNameBoxRim, 1, true);
+    c.rect(kBoxLeft + kNameBoxInset, kBoxTop + kNameBoxInset, kBoxRight - kNameBoxInset,
+           kBoxBottom - kNameBoxInset, kNameBoxRim, 0.35, true);
+    c.rect(kBoxLeft + kNameBoxInset, kBoxBottom - kNameBoxInset - kUnderlineHeight,
+           kBoxRight - kNameBoxInset, kBoxBottom - kNameBoxInset, kNameBoxRim, 0.5, false);
     c.text("fnt_drawname", g().playername, kNameX, kNameY, Align::center, kWhite, 1, 1);
 }
 

@@ -45,10 +45,14 @@ void add_ui_sprites(World& world) {
     // Music.
     world.add_sprite({"spr_music_onoff", 2, 64, 64, 32, 32});
     world.add_sprite({"spr_music_buttons", 10, 200, 80, 100, 40});
+    // The marks on a slot: the track that plays, a locked slot.
+    world.add_sprite({"spr_music_playing", 1, 30, 30, 15, 15});
+    world.add_sprite({"spr_music_lock", 1, 30, 30, 15, 15});
 
     // Score screen and credits.
     world.add_sprite({"spr_score_banner", 4, 300, 200, 150, 100});
-    world.add_sprite({"spr_score_highscore", 4, 120, 80, 60, 40});
+    // Taller than the score's picture: it fills the record box down to its value.
+    world.add_sprite({"spr_score_highscore", 4, 120, 110, 60, 55});
     world.add_sprite({"spr_score_newscore", 4, 120, 80, 60, 40});
     world.add_sprite({"spr_score_retry", 4, 180, 80, 90, 40});
     world.add_sprite({"spr_score_back", 1, 180, 80, 90, 40});
