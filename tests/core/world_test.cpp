@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -708,6 +711,55 @@ TEST(RandomDraws, FixedSeedMakesReseedRepeatable) {
     c.reseed(111);
     d.reseed(222);
     EXPECT_NE(c.range(0, 1000000), d.range(0, 1000000));
+}
+
+TEST(RandomDraws, ShuffleIsAPermutationEveryOrderEquallyLikelyAndSeeded) {
+    Random r(5);
+    std::map<std::vector<int>, int> orders;
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<int> v = {0, 1, 2};
+        r.shuffle(v);
+        ++orders[v];
+    }
+    ASSERT_EQ(orders.size(), 6u);  // only the six orders of {0, 1, 2}, each of them
+    for (const auto& [order, n] : orders) EXPECT_GT(n, 850) << order[0] << order[1] << order[2];
+
+    std::vector<int> a(26), b(26);
+    for (int i = 0; i < 26; ++i)
+        a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] = i;
+    Random ra(11), rb(11);
+    ra.shuffle(a);
+    rb.shuffle(b);
+    EXPECT_EQ(a, b);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+
+    std::vector<int> none, one = {4};
+    r.shuffle(none);
+    r.shuffle(one);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(one, std::vector<int>{4});
+}
+
+TEST_F(Fixture, FontsAskedForByEntitiesReachEachCanvasOnceBeforeItDraws) {
+    const std::string name = world.load_font("fnt_digits.TTF", 80);
+    EXPECT_EQ(world.load_font("fnt_digits.TTF", 80), name);  // the same font, no second load
+    EXPECT_NE(world.load_font("fnt_digits.TTF", 40), name);
+    auto loads = [](const RecordingCanvas& c) {
+        int n = 0;
+        for (const auto& l : c.lines) n += l.rfind("font ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    RecordingCanvas c;
+    world.draw(c);
+    EXPECT_EQ(loads(c), 2);
+    EXPECT_EQ(c.lines.front(), "font " + name + " fnt_digits.TTF 80");
+    world.draw(c);
+    EXPECT_EQ(loads(c), 2);  // already there
+    auto other = std::make_unique<RecordingCanvas>();
+    world.draw(*other);
+    EXPECT_EQ(loads(*other), 2);  // a new canvas gets them too
 }
 
 // ---------------------------------------------------------------- fakes

@@ -27,18 +27,21 @@ void GameScoreDraw::on_frame() {
     if (g().gamescore < 0) g().gamescore = 0;
 }
 
-void GameScoreDraw::on_draw(Canvas& c) {
-    const std::string value = number_text(g().gamescore);
-    // White on a dark outline with a soft drop shadow: it reads on the
+void draw_score_display(Canvas& c, const std::string& value, Color face) {
+    // The face on a dark outline with a soft drop shadow: it reads on the
     // bricks, the sky and every challenge's colours.
-    auto line = [&c](const std::string& text, double left) {
+    auto line = [&c, face](const std::string& text, double left) {
         c.text(kFont, text, left + kShadowOffset, kTextTop + kShadowOffset, Align::left, kShadow,
                kShadowAlpha, 1);
-        draw_outlined_text(c, kFont, text, left, kTextTop, Align::left, kWhite, kOutline,
+        draw_outlined_text(c, kFont, text, left, kTextTop, Align::left, face, kOutline,
                            kOutlineWidth);
     };
     line(kLabel, kLabelX);
-    line(value, kValueX);
+    if (!value.empty()) line(value, kValueX);
+}
+
+void GameScoreDraw::on_draw(Canvas& c) {
+    draw_score_display(c, number_text(g().gamescore), kWhite);
 }
 
 }  // namespace vimbo::game::run
