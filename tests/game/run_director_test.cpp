@@ -169,8 +169,9 @@ protected:
 };
 
 TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
-    const std::vector<std::string> spine = {"game_can", "game_can_distraction", "game_cat",
-                                            "game_can_falsecat", "game_cat_falsecan"};
+    const std::vector<std::string> spine = {
+        "game_can",          "game_can_distraction", "game_cat",       "game_can_falsecat",
+        "game_cat_falsecan", "game_can_shit",        "game_smoke_can", "game_toxic_can"};
     for (const SpawnRow& row : kSpawnRows) {
         SCOPED_TRACE(row_name(row));
         const bool here = std::find(spine.begin(), spine.end(), row.kind) != spine.end();

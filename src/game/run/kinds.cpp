@@ -3,11 +3,13 @@
 #include "game/registry.hpp"
 #include "game/run/cats.hpp"
 #include "game/run/director.hpp"
+#include "game/run/droppings.hpp"
 #include "game/run/ending.hpp"
 #include "game/run/hit.hpp"
 #include "game/run/plain.hpp"
 #include "game/run/popups.hpp"
 #include "game/run/score_draw.hpp"
+#include "game/run/smoke.hpp"
 
 namespace vimbo::game {
 
@@ -43,6 +45,21 @@ void register_run(World& world) {
     world.add_kind<GameCatFalsecan>("game_cat_falsecan", "spr_cat_falsecan");
     world.add_kind<GameCatFalsecanPiju>("game_cat_falsecan_piju", "spr_cat_falsecan_piju");
     world.add_kind<GameCatFalsecanPichi>("game_cat_falsecan_pichi", "spr_cat_falsecan_pichi");
+
+    // Droppings.
+    world.add_kind<GameCanShit>("game_can_shit", "spr_can_shit");
+    world.add_kind<GameShitOut>("game_shit_out", "spr_shit_out");
+    world.add_kind<GameShit>("game_shit", "spr_shit");
+
+    // Smoke and toxic gas.
+    world.add_kind<GameSmokeCan>("game_smoke_can", "spr_smoke_can");
+    world.add_kind<GameToxicCan>("game_toxic_can", "spr_toxic_can");
+    world.add_kind<GameSmokeOk>("game_smoke_ok", "spr_smoke_ok");
+    world.add_kind<GameSmokeOut>("game_smoke_out", "spr_smoke_out");
+    world.add_kind<GameToxicOut>("game_toxic_out", "spr_toxic_out");
+    world.add_kind<GameSmokegas>("game_smokegas", "spr_smokegas");
+    world.add_kind<GameToxicgas1>("game_toxicgas1", "spr_toxicgas");
+    world.add_kind<GameToxicgas2>("game_toxicgas2", "spr_toxicgas");
 
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",

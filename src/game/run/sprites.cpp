@@ -21,6 +21,22 @@ void add_run_sprites(World& world) {
     world.add_sprite({"spr_cat_falsecan_pichi", 6, 150, 150, 75, 75});
     world.add_sprite({"spr_can_distraction", 4, 150, 150, 75, 75});
 
+    // Droppings: the can, the can after the tap and one dropping (drawn small,
+    // shown three and a half times its size).
+    world.add_sprite({"spr_can_shit", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_shit_out", 4, 150, 150, 75, 75});
+    world.add_sprite({"spr_shit", 4, 24, 20, 12, 10});
+
+    // Smoke and toxic cans: tall, so that the valve on top stands at least 80
+    // px above the can's place; the colour overlay and the pieces they turn
+    // into share the can's place in the picture.
+    world.add_sprite({"spr_smoke_can", 4, 110, 190, 55, 110});
+    world.add_sprite({"spr_toxic_can", 4, 110, 190, 55, 110});
+    world.add_sprite({"spr_smokecolor", 6, 110, 190, 55, 110});
+    world.add_sprite({"spr_smoke_ok", 4, 110, 190, 55, 110});
+    world.add_sprite({"spr_smoke_out", 6, 170, 190, 85, 110});
+    world.add_sprite({"spr_toxic_out", 6, 170, 190, 85, 110});
+
     // Comic hit splashes.
     world.add_sprite({"spr_hit1", 10, 160, 160, 80, 80});
 
@@ -34,6 +50,9 @@ void add_run_sprites(World& world) {
     // Full-screen pictures, from the top-left corner.
     world.add_sprite({"spr_gameover_banner", 1, 480, 800, 0, 0});
     world.add_sprite({"spr_game_bkg", 1, 480, 800, 0, 0});
+    // Gas clouds: two side by side tile the field as they drift and wrap.
+    world.add_sprite({"spr_smokegas", 1, 480, 800, 0, 0});
+    world.add_sprite({"spr_toxicgas", 1, 480, 800, 0, 0});
 }
 
 }  // namespace vimbo::game
