@@ -1,15 +1,19 @@
 // The arcade run: its screen and every kind of the run's spine, one line per
 // kind.
 #include "game/registry.hpp"
+#include "game/run/catncan.hpp"
 #include "game/run/cats.hpp"
 #include "game/run/director.hpp"
 #include "game/run/droppings.hpp"
 #include "game/run/ending.hpp"
+#include "game/run/eyes.hpp"
 #include "game/run/hit.hpp"
+#include "game/run/pairs.hpp"
 #include "game/run/plain.hpp"
 #include "game/run/popups.hpp"
 #include "game/run/score_draw.hpp"
 #include "game/run/smoke.hpp"
+#include "game/run/tail.hpp"
 
 namespace vimbo::game {
 
@@ -60,6 +64,23 @@ void register_run(World& world) {
     world.add_kind<GameSmokegas>("game_smokegas", "spr_smokegas");
     world.add_kind<GameToxicgas1>("game_toxicgas1", "spr_toxicgas");
     world.add_kind<GameToxicgas2>("game_toxicgas2", "spr_toxicgas");
+
+    // Pairs.
+    world.add_kind<GamePairsMaster>("game_pairs_master");
+
+    // Eyes in a can.
+    world.add_kind<GameCatEyesMaster>("game_cat_eyes_master");
+    world.add_kind<GameCatEyesPiju>("game_cat_eyes_piju", "spr_cat_eyes_piju");
+    world.add_kind<GameCatEyesPichi>("game_cat_eyes_pichi", "spr_cat_eyes_pichi");
+    world.add_kind<GameCatEyesFail>("game_cat_eyes_fail", "spr_cat_eyes_fail");
+
+    // Can'n'cat.
+    world.add_kind<GameCatncan>("game_catncan", "spr_catncan");
+    world.add_kind<GameCatncanPiju>("game_catncan_piju", "spr_catncan_piju");
+    world.add_kind<GameCatncanPichi>("game_catncan_pichi", "spr_catncan_pichi");
+
+    // The cat's tail.
+    world.add_kind<GameCatTail>("game_cat_tail", "spr_cat_tail");
 
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",

@@ -43,11 +43,7 @@ bool run_goes_on(World& world) {
 // ---------------------------------------------------------------- the colour
 void SmokePiece::on_draw(Canvas& c) {
     draw_self(c);
-    if (!visible) return;
-    if (const SpriteInfo* colour = world().find_sprite("spr_smokecolor")) {
-        c.sprite(*colour, static_cast<int>(g().image_index_can), x, y, xscale, yscale, angle,
-                 alpha);
-    }
+    draw_with(*this, c, "spr_smokecolor", g().image_index_can);
 }
 
 // ---------------------------------------------------------------- the cans

@@ -37,6 +37,21 @@ void add_run_sprites(World& world) {
     world.add_sprite({"spr_smoke_out", 6, 170, 190, 85, 110});
     world.add_sprite({"spr_toxic_out", 6, 170, 190, 85, 110});
 
+    // Cans with a cat inside, all 120 px wide so that the halves of a pair
+    // (120 px apart) never share a press: the can drawn under the eyes and
+    // the can's colour drawn with the tail and the can'n'cat share one place.
+    world.add_sprite({"spr_can_normal", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_only_colours", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_eyes_piju", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_eyes_pichi", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_eyes_fail", 2, 120, 160, 60, 90});
+    world.add_sprite({"spr_catncan", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_catncan_piju", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_catncan_pichi", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_tail", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_tail_pichi", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_tail_angry", 2, 120, 160, 60, 90});
+
     // Comic hit splashes.
     world.add_sprite({"spr_hit1", 10, 160, 160, 80, 80});
 
