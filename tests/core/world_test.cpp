@@ -287,6 +287,80 @@ TEST_F(Fixture, SuspendedEntitiesKeepStateButTakePartInNothing) {
     EXPECT_DOUBLE_EQ(frozen->x, 105);
 }
 
+// An overlay thaws what it froze and nothing else.
+TEST_F(Fixture, AnOverlayResumesOnlyWhatItSuspended) {
+    Entity* overlay = world.create("rec", 0, 0);
+    Entity* awake = world.create("rec", 10, 10);
+    Entity* held = world.create("rec", 20, 20);
+    held->suspend();  // the game's own
+    world.suspend_all_except(overlay);
+    EXPECT_TRUE(awake->suspended());
+    EXPECT_FALSE(overlay->suspended());
+    world.resume_all();
+    EXPECT_FALSE(awake->suspended());
+    EXPECT_TRUE(held->suspended());
+    held->resume();
+    EXPECT_FALSE(held->suspended());
+}
+
+TEST_F(Fixture, GameSuspensionDuringAnOverlayOutlivesIt) {
+    Entity* overlay = world.create("rec", 0, 0);
+    Entity* piece = world.create("timed", 10, 10);
+    world.suspend_all_except(overlay);
+    world.suspend_kind("timed");  // the game holds it too
+    world.resume_all();
+    EXPECT_TRUE(piece->suspended());
+    world.resume_kind("timed");
+    EXPECT_FALSE(piece->suspended());
+    // The game's resumption does not thaw an overlay's freeze either.
+    world.suspend_all_except(overlay);
+    world.resume_kind("timed");
+    EXPECT_TRUE(piece->suspended());
+    world.resume_all();
+    EXPECT_FALSE(piece->suspended());
+}
+
+TEST_F(Fixture, NestedOverlaysThawOneLayerAtATime) {
+    Entity* outer = world.create("rec", 0, 0);
+    Entity* screen = world.create("rec", 10, 10);
+    world.suspend_all_except(outer);
+    Entity* inner = world.create("rec", 20, 20);  // the outer overlay's own piece
+    world.suspend_all_except(inner);
+    EXPECT_TRUE(outer->suspended());
+    EXPECT_EQ(world.overlay_layers(), 2);
+    world.resume_all();  // the inner one closes
+    EXPECT_FALSE(outer->suspended());
+    EXPECT_TRUE(screen->suspended());
+    world.resume_all();  // then the outer one
+    EXPECT_FALSE(screen->suspended());
+    EXPECT_EQ(world.overlay_layers(), 0);
+    world.resume_all();  // nothing left to thaw: harmless
+    EXPECT_FALSE(screen->suspended());
+}
+
+TEST_F(Fixture, RepeatedFreezesByOneEntityMakeOneLayer) {
+    Entity* overlay = world.create("rec", 0, 0);
+    Entity* screen = world.create("rec", 10, 10);
+    world.suspend_all_except(overlay);
+    Entity* first_pair = world.create("rec", 20, 20);
+    world.suspend_all_except(overlay);
+    EXPECT_EQ(world.overlay_layers(), 1);
+    world.resume_all();
+    EXPECT_FALSE(screen->suspended());
+    EXPECT_FALSE(first_pair->suspended());
+}
+
+TEST_F(Fixture, AFreezeLeftBehindGoesWithItsScreen) {
+    Entity* freezer = world.create("rec", 0, 0);
+    world.create("rec", 10, 10);
+    world.suspend_all_except(freezer);
+    freezer->remove();  // froze the screen for good
+    EXPECT_EQ(world.overlay_layers(), 1);
+    world.goto_screen("rm_a");
+    world.step();
+    EXPECT_EQ(world.overlay_layers(), 0);
+}
+
 TEST_F(Fixture, PressReachesEveryEntityUnderThePointInCreationOrder) {
     Entity* low = world.create("rec", 200, 200);
     Entity* high = world.create("rec", 240, 240);

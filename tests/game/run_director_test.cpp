@@ -29,6 +29,27 @@ TEST_F(RunTest, OpeningSetsTheRunUp) {
     EXPECT_EQ(counted("exit_game"), 0);
 }
 
+// The pause thaws the run but not the exit question the run holds asleep:
+// the back key keeps doing nothing until the game-over picture.
+TEST_F(RunTest, APauseDuringTheRunLeavesTheExitQuestionAsleep) {
+    start_run();
+    gw.run(5);
+    gw.background();
+    gw.step();
+    ASSERT_EQ(counted("pause"), 1);
+    EXPECT_EQ(counted("game_MASTER"), 0);
+    gw.press(240, 400);
+    gw.release();
+    gw.step();
+    ASSERT_EQ(counted("pause"), 0);
+    EXPECT_EQ(counted("game_MASTER"), 1);
+    EXPECT_EQ(counted("exit_game"), 0);
+    gw.key_down(Key::back);
+    gw.step();
+    EXPECT_EQ(counted("exit_yes"), 0);
+    EXPECT_EQ(counted("game_MASTER"), 1);
+}
+
 TEST_F(RunTest, FirstCanComesThirtyFramesAfterTheScreenStarts) {
     start_run();
     gw.run(kOpening - 1);

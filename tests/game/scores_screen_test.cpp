@@ -84,6 +84,51 @@ TEST(ScoreScreen, BannerLocksForSixtyFramesThenHandsOverAfterTen) {
     EXPECT_TRUE(normal_display(w));
 }
 
+// The overlays thaw only what they froze: the buttons the banner holds stay
+// held through a pause and through the exit question, so neither lets the
+// player skip the banner.
+TEST(ScoreScreen, OverlaysOverTheBannerDoNotWakeTheButtons) {
+    constexpr double kNoX = 290, kAnswerY = 500;
+    enum class Overlay { pause, exit_question };
+    for (Overlay overlay : {Overlay::pause, Overlay::exit_question}) {
+        SCOPED_TRACE(overlay == Overlay::pause ? "pause" : "exit question");
+        ScoreWorld w;
+        w.boot();
+        w.world().create("exit_game", 240, 400);  // carried over from the menu
+        w.g().gamescore = 25;
+        w.g().hiscore = 10;
+        w.go("rm_score");
+        ASSERT_EQ(w.count("score_banner"), 1);
+        if (overlay == Overlay::pause) {
+            w.background();
+            w.step();
+            ASSERT_EQ(w.count("pause"), 1);
+            w.click(400, 100);
+            ASSERT_EQ(w.count("pause"), 0);
+        } else {
+            w.key_down(Key::back);
+            w.step();
+            w.key_up(Key::back);
+            w.step();
+            ASSERT_EQ(w.count("exit_no"), 1);
+            w.click(kNoX, kAnswerY);
+            w.step();
+            ASSERT_EQ(w.count("exit_no"), 0);
+        }
+        EXPECT_EQ(w.count("score_banner"), 1);  // the screen is awake again
+        EXPECT_EQ(w.count("score_retry"), 0);
+        EXPECT_EQ(w.count("score_back"), 0);
+        w.click(kRetryX, kButtonY);
+        w.step();
+        EXPECT_EQ(w.world().screen_name(), "rm_score");
+        // Dismissing the banner still hands over.
+        w.run(60);
+        w.click(kBannerX, kBannerY);
+        w.run(10);
+        EXPECT_TRUE(normal_display(w));
+    }
+}
+
 TEST(ScoreScreen, BannerStopsTheGameOverJingleThenPlaysTheFanfare) {
     ScoreWorld w;
     w.boot();

@@ -3,6 +3,7 @@
 screen buttons) as SVG files into assets/sprites/.
 
 Run from anywhere:  python3 tools/art/ui/make_ui_sprites.py
+(python3 tools/art/build_all.py redraws every sprite set; never edit the SVGs by hand).
 Every file's size and viewBox equal the sprite size registered in
 src/game/shell/sprites.cpp."""
 
@@ -13,15 +14,17 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 
-from svgkit import (INK, Doc, circle, darken, ellipse, fmt, group, lighten, measure, path, poly,
-                    rect, rotated, scaled, sparkle, star_points, text)
+from art.svgkit import (INK, UI, Doc, circle, darken, ellipse, fmt, group, lighten, measure, path,  # noqa
+                        poly, rect, rotated, scaled, sparkle, star_points, text)
 import parts
 from parts import (LABELS, button, can, caption, cat_head, cat_sit, crown, globe, note, padlock,
                    panel, retry_arrow, speaker, tri_left, tri_right, trophy)
 
 OUT = Path(__file__).resolve().parents[3] / "assets" / "sprites"
 WRITTEN = []
+YELLOW = UI.yellow
 
 
 def save(doc, name):
@@ -218,13 +221,13 @@ def make_title():
     # a sign board behind the letters
     d.add(rect(70, 30, 344, 138, rx=34, fill="#180f24", opacity=0.45, transform="translate(0 6)"))
     d.add(rect(70, 30, 344, 138, rx=34, fill=d.lin([(0, "#8a3fd1"), (1, "#4a1f86")], 0, 30, 0, 168), stroke=INK, sw=5))
-    d.add(rect(82, 42, 320, 114, rx=26, fill="none", stroke="#ffd23f", sw=3, opacity=0.8))
+    d.add(rect(82, 42, 320, 114, rx=26, fill="none", stroke=YELLOW, sw=3, opacity=0.8))
     for sx, sy, r in ((96, 48, 7), (392, 150, 6), (380, 50, 5)):
         d.add(sparkle(sx, sy, r))
     # the word with a thick extrusion
     for dy, col in ((12, INK), (8, "#c2410c"), (4, "#ea7a16")):
         d.add(group([text("VIMBO!", 262, 96, 62, fill=col, outline=INK, ow=6)], transform=f"translate(0 {dy})"))
-    d.add(text("VIMBO!", 262, 96, 62, fill="#ffd23f", outline=INK, ow=6))
+    d.add(text("VIMBO!", 262, 96, 62, fill=YELLOW, outline=INK, ow=6))
     # the tin can leaning in on the left
     d.add(rotated(can(d, 64, 50, 164, 40, label="#e8483b"), 64, 110, -14))
     save(d, "spr_title_title")
@@ -301,8 +304,8 @@ def make_title_animations():
         badge = button(d, 14, 234, 292, 74, "#ff5a3c", "TOCA PARA JUGAR", 25, r=30)
         badge_items = badge
         if f in (1, 2):
-            glow = [rect(4, 226, 312, 90, rx=42, fill="#ffd23f", opacity=0.2),
-                    rect(9, 230, 302, 82, rx=37, fill="#ffd23f", opacity=0.35)]
+            glow = [rect(4, 226, 312, 90, rx=42, fill=YELLOW, opacity=0.2),
+                    rect(9, 230, 302, 82, rx=37, fill=YELLOW, opacity=0.35)]
             badge_items = glow + badge
         d.add(scaled(badge_items, 160, 271, s * 0.93))
         save_frame(d, "spr_title_animation_2", f)
@@ -447,7 +450,7 @@ def make_messages():
         d.add(*panel(d, 0, 0, 400, 260))
         d.add(*padlock(200, 64, 62))
         d.add(text("BLOQUEADO", 200, 146, 40, fill="#ff6b5a", ow=4, shadow=INK))
-        d.add(text(f"CONSIGUE {n} PUNTOS", 200, 204, 23, fill="#ffd23f", ow=3))
+        d.add(text(f"CONSIGUE {n} PUNTOS", 200, 204, 23, fill=YELLOW, ow=3))
         save_frame(d, "spr_locked_messages", f)
 
     d = Doc(400, 260)
@@ -455,10 +458,10 @@ def make_messages():
     # an open door with an arrow leaving
     d.add(rect(170, 22, 54, 76, rx=4, fill="#2a1d3a", stroke=INK, sw=3))
     d.add(poly([(170, 22), (196, 32), (196, 106), (170, 98)], fill="#c0703a", stroke=INK, sw=3))
-    d.add(circle(190, 66, 3, fill="#ffd23f"))
+    d.add(circle(190, 66, 3, fill=YELLOW))
     d.add(path("M208 60 L246 60", stroke=INK, sw=12))
-    d.add(poly([(244, 48), (262, 60), (244, 72)], fill="#ffd23f", stroke=INK, sw=3))
-    d.add(path("M208 60 L246 60", stroke="#ffd23f", sw=5))
+    d.add(poly([(244, 48), (262, 60), (244, 72)], fill=YELLOW, stroke=INK, sw=3))
+    d.add(path("M208 60 L246 60", stroke=YELLOW, sw=5))
     d.add(text("¿SALIR DEL JUEGO?", 200, 142, 26, fill="#fff", ow=3.5, shadow=INK))
     save(d, "spr_exit_game")
 
@@ -469,7 +472,7 @@ def make_messages():
 
     d = Doc(480, 800)
     d.add(rect(0, 0, 480, 800, fill="#0c0716", opacity=0.62))
-    d.add(text("PAUSA", 240, 280, 72, fill="#ffd23f", ow=6, shadow="#000"))
+    d.add(text("PAUSA", 240, 280, 72, fill=YELLOW, ow=6, shadow="#000"))
     d.add(circle(240, 420, 66, fill="#ffffff", opacity=0.12))
     d.add(circle(240, 420, 56, fill=d.lin([(0, "#6fe07a"), (1, "#2fa83c")], 0, 364, 0, 476), stroke=INK, sw=5))
     d.add(*tri_right(246, 420, 54))
@@ -513,7 +516,7 @@ def make_music():
 
 
 def make_score():
-    confetti_cols = ["#ff5a5a", "#ffd23f", "#3ff0a0", "#3fb0ff", "#ff7ad8", "#ffffff"]
+    confetti_cols = ["#ff5a5a", YELLOW, "#3ff0a0", "#3fb0ff", "#ff7ad8", "#ffffff"]
     rnd = random.Random(3)
     bits = [(rnd.uniform(8, 292), rnd.uniform(0, 200), rnd.choice(confetti_cols), rnd.uniform(0, 180), rnd.random() < 0.5)
             for _ in range(34)]
@@ -524,14 +527,14 @@ def make_score():
             a0 = math.radians(i * 30 + f * 7.5)
             a1 = a0 + math.radians(13)
             d.add(poly([(150, 104), (150 + 150 * math.cos(a0), 104 + 150 * math.sin(a0)),
-                        (150 + 150 * math.cos(a1), 104 + 150 * math.sin(a1))], fill="#ffd23f", opacity=0.3))
+                        (150 + 150 * math.cos(a1), 104 + 150 * math.sin(a1))], fill=YELLOW, opacity=0.3))
         for (x, y, col, ang, round_) in bits:
             yy = (y + f * 14) % 200
             if round_:
                 d.add(circle(x, yy, 3.5, fill=col, stroke=INK, sw=1))
             else:
                 d.add(rotated([rect(x - 5, yy - 2.5, 10, 5, fill=col, stroke=INK, sw=1)], x, yy, ang + f * 40))
-        d.add(text("¡NUEVO", 150, 56, 38, fill="#ffd23f", ow=4, shadow=INK))
+        d.add(text("¡NUEVO", 150, 56, 38, fill=YELLOW, ow=4, shadow=INK))
         # ribbon
         d.add(poly([(8, 104), (40, 104), (40, 166), (8, 166), (22, 135)], fill="#a8283a", stroke=INK, sw=3))
         d.add(poly([(292, 104), (260, 104), (260, 166), (292, 166), (278, 135)], fill="#a8283a", stroke=INK, sw=3))
@@ -551,7 +554,7 @@ def make_score():
         for i, (px, py, r) in enumerate(((26, 12, 6), (96, 20, 5), (90, 4, 4), (30, 36, 4))):
             if (i + f) % 2 == 0:
                 d.add(sparkle(px, py, r))
-        d.add(text("RÉCORD", 60, 64, 17, fill="#ffd23f", ow=2.5))
+        d.add(text("RÉCORD", 60, 64, 17, fill=YELLOW, ow=2.5))
         save_frame(d, "spr_score_highscore", f)
 
     for f in range(4):

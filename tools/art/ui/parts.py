@@ -1,14 +1,18 @@
 """Reusable drawings for the interface art: tin cans, cats, buttons, icons."""
 
 import math
+import sys
+from pathlib import Path
 
-from svgkit import (INK, ACUTE, circle, darken, ell_d, ellipse, fmt, group, lighten, measure,
-                    path, poly, rect, rotated, scaled, sparkle, star_points, text)
+sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 
-SILVER = [(0, "#6f7c89"), (0.16, "#d9e1e8"), (0.32, "#ffffff"), (0.55, "#c3ccd5"), (0.85, "#8d99a5"), (1, "#5f6b78")]
-GOLD = [(0, "#a8660d"), (0.16, "#ffd75a"), (0.32, "#fff3b0"), (0.55, "#f5c030"), (0.85, "#c98a12"), (1, "#8d560a")]
+from art.svgkit import (INK, UI, circle, darken, ell_d, ellipse, fmt, group, has_accent,  # noqa
+                        lighten, measure, path, poly, rect, rotated, scaled, sparkle, star_points,
+                        text)
 
-LABELS = ["#e8483b", "#2eb8a6", "#f2b51f", "#7b57d6", "#ff6fa8", "#3f8fe0"]
+SILVER = UI.metal
+GOLD = UI.gold
+LABELS = UI.labels
 
 
 # ---------------------------------------------------------------- tin can
@@ -110,10 +114,10 @@ def fishbone(cx, cy, s):
 
 # ---------------------------------------------------------------- cat
 
-ORANGE = "#f59a3c"
-ORANGE_D = "#c8661f"
-CREAM = "#ffe9c7"
-PINK = "#ff8fae"
+ORANGE = UI.fur
+ORANGE_D = UI.fur_dark
+CREAM = UI.cream
+PINK = UI.pink
 
 
 def cat_head(blink=False, look=0.0, fur=ORANGE, stripes=ORANGE_D, mouth="smile", ear_tilt=0):
@@ -319,10 +323,6 @@ def crown(doc, cx, base, w, h):
 # ---------------------------------------------------------------- buttons
 
 
-def has_accent(s):
-    return any(c in ACUTE or c == "Ñ" for c in s)
-
-
 def button(doc, x, y, w, h, col, label, cap, icon=None, icon_w=0, tcol="#fff", r=None, sw=3.0,
            gap_icon=8, tgap=None, face_only=False, icon_right=False):
     """A chunky cartoon button filling the box (x, y, w, h): a darker lip
@@ -365,7 +365,7 @@ def caption(cx, cy, avail, label, cap, icon=None, icon_w=0, tcol="#fff", gap_ico
     return out
 
 
-def panel(doc, x, y, w, h, col="#3b2a63", border="#ffd23f", r=26):
+def panel(doc, x, y, w, h, col="#3b2a63", border=UI.yellow, r=26):
     sw = 4
     x, y, w, h = x + sw / 2, y + sw / 2, w - sw, h - sw
     g = doc.lin([(0, lighten(col, 0.15)), (1, darken(col, 0.2))], 0, y, 0, y + h)

@@ -1,0 +1,288 @@
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "core/trace.hpp"
+#include "core/tracing_ports.hpp"
+#include "core/world.hpp"
+
+namespace vimbo {
+
+void World::start(std::string_view first_screen, std::string_view boot_kind) {
+    pending_screen_ = std::string(first_screen);
+    screen_pending_ = true;
+    first_screen_ = true;
+    boot_kind_ = std::string(boot_kind);
+    started_ = true;
+}
+
+void World::begin_screen() {
+    screen_pending_ = false;
+    // Everything but the entities that outlive screens goes, without removal rules.
+    for (auto& e : entities_) {
+        if (!e->removed_ && !e->persistent) {
+            index_remove(e.get());
+            e->removed_ = true;
+        }
+    }
+    reclaim();
+    // A freeze whose entities have all gone with the old screen has nothing left to thaw.
+    drop_empty_layers();
+    screen_ = pending_screen_;
+    screen_started_ = frame_;
+    const Screen& s = screens_.at(screen_);
+    backgrounds_ = s.backgrounds;
+    background_color_ = s.background_color;
+    if (trace_) trace_->room(screen_);
+    if (first_screen_ && !boot_kind_.empty()) create(boot_kind_, 0, 0);
+    for (const Placement& p : s.layout) create(p.kind, p.x, p.y);
+    if (first_screen_) {
+        first_screen_ = false;
+        const std::size_t n = entities_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Entity* e = entities_[i].get();
+            if (live(e)) e->on_game_start();
+        }
+    }
+}
+
+template <class F>
+void World::each_live(F&& f) {
+    const std::size_t n = entities_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entity* e = entities_[i].get();
+        if (live(e)) f(*e);
+    }
+}
+
+void World::step(const std::vector<InputEvent>& events) {
+    if (!started_) {
+        std::cerr << "vimbo: the world was stepped before start()\n";
+        return;
+    }
+    if (trace_) trace_->set_frame(frame_);
+    os_paused_ = false;
+    for (const auto& ev : events) {
+        if (ev.type == InputEvent::Type::background) os_paused_ = true;
+    }
+    if (screen_pending_) begin_screen();
+    services_->sound.tick(frame_);
+
+    // 1 start of frame
+    each_live([](Entity& e) { e.on_frame_start(); });
+
+    // 2 timers: entities in instance order, each entity's timers 0..11
+    {
+        const std::size_t n = entities_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Entity* e = entities_[i].get();
+            for (int t = 0; t < kTimerCount; ++t) {
+                if (!live(e) || entities_[i].get() != e) break;
+                if (e->timers_[t] <= 0 || e->timer_set_frame_[t] >= frame_) continue;
+                if (--e->timers_[t] == 0) {
+                    e->timers_[t] = -1;
+                    e->on_timer(t);
+                }
+            }
+        }
+    }
+
+    // 3 movement-script moments
+    each_live([this](Entity& e) {
+        if (!e.script_running_ || !e.script_ || e.script_started_frame_ >= frame_) return;
+        ++e.script_pos_;
+        const Script* s = e.script_;
+        for (const auto& m : s->moments) {
+            if (m.time != e.script_pos_) continue;
+            if (!live(&e) || !e.script_running_ || e.script_ != s) break;
+            m.apply(e);
+        }
+    });
+
+    // 4 keys, presses, releases, holds
+    dispatch_input(events);
+
+    // 5 every frame
+    each_live([](Entity& e) { e.on_frame(); });
+
+    // 6 animation
+    each_live([](Entity& e) {
+        if (!e.sprite_ || e.anim_speed == 0) return;
+        const double n = e.sprite_->frames;
+        e.frame += e.anim_speed;
+        bool ended = false;
+        if (e.frame >= n) {
+            e.frame = std::fmod(e.frame, n);
+            ended = true;
+        } else if (e.frame < 0) {
+            e.frame = std::fmod(e.frame, n) + n;
+            ended = true;
+        }
+        if (ended) e.on_animation_end();
+    });
+
+    // 7 motion, leaving the field, wrap-around, touching
+    motion_phase();
+
+    // 8 end of frame
+    each_live([](Entity& e) { e.on_frame_end(); });
+
+    // 9 HTTP replies
+    for (const HttpReply& r : services_->http.poll()) {
+        each_live([&r](Entity& e) { e.on_http(r); });
+    }
+
+    // 10 reclaim and change screen
+    reclaim();
+    if (screen_pending_) {
+        for (auto& e : entities_) {
+            if (!e->removed_ && !e->persistent) {
+                index_remove(e.get());
+                e->removed_ = true;
+            }
+        }
+        reclaim();
+    }
+    ++frame_;
+}
+
+void World::dispatch_input(const std::vector<InputEvent>& events) {
+    using T = InputEvent::Type;
+    for (const auto& ev : events) {
+        if (ev.type == T::key_down) {
+            const int k = static_cast<int>(ev.key);
+            if (!keys_[static_cast<std::size_t>(k)]) {
+                keys_[static_cast<std::size_t>(k)] = true;
+                each_live([&ev](Entity& e) { e.on_key_pressed(ev.key); });
+            }
+        } else if (ev.type == T::key_up) {
+            keys_[static_cast<std::size_t>(ev.key)] = false;
+        }
+    }
+    for (int k = 0; k < kKeyCount; ++k) {
+        if (keys_[static_cast<std::size_t>(k)]) {
+            each_live([k](Entity& e) { e.on_key_held(static_cast<Key>(k)); });
+        }
+    }
+    auto under_point = [this](void (Entity::*hook)()) {
+        const std::size_t n = entities_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Entity* e = entities_[i].get();
+            if (live(e) && e->mask_contains(touch_x_, touch_y_)) (e->*hook)();
+        }
+    };
+    for (const auto& ev : events) {
+        switch (ev.type) {
+            case T::down:
+                touch_x_ = ev.x;
+                touch_y_ = ev.y;
+                touch_down_ = true;
+                under_point(&Entity::on_press);
+                break;
+            case T::move:
+                touch_x_ = ev.x;
+                touch_y_ = ev.y;
+                break;
+            case T::up:
+                if (touch_down_) {
+                    touch_down_ = false;
+                    under_point(&Entity::on_release);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (touch_down_) under_point(&Entity::on_hold);
+}
+
+void World::motion_phase() {
+    each_live([](Entity& e) {
+        e.xprevious = e.x;
+        e.yprevious = e.y;
+        if (e.friction != 0) {
+            const double s = e.speed();
+            if (s > 0) e.set_speed(std::max(0.0, s - e.friction));
+        }
+        if (e.gravity != 0) {
+            e.hspeed += std::cos(e.gravity_direction * kDegToRad) * e.gravity;
+            e.vspeed -= std::sin(e.gravity_direction * kDegToRad) * e.gravity;
+            if (std::fabs(e.hspeed) < 1e-9) e.hspeed = 0;
+        }
+        e.x += e.hspeed;
+        e.y += e.vspeed;
+    });
+    each_live([this](Entity& e) {
+        const bool outside = outside_field(e);
+        if (outside && !e.was_outside_) {
+            e.was_outside_ = true;
+            e.on_leave_field();
+            if (!live(&e)) return;
+        }
+        e.was_outside_ = outside_field(e);
+        if (e.was_outside_ && (e.wrap_horizontal || e.wrap_vertical)) {
+            const Box b = e.box();
+            const double w = b.right - b.left, h = b.bottom - b.top;
+            if (e.wrap_horizontal && b.right < 0) e.x += kFieldWidth + w;
+            if (e.wrap_horizontal && b.left > kFieldWidth) e.x -= kFieldWidth + w;
+            if (e.wrap_vertical && b.bottom < 0) e.y += kFieldHeight + h;
+            if (e.wrap_vertical && b.top > kFieldHeight) e.y -= kFieldHeight + h;
+            e.was_outside_ = outside_field(e);
+        }
+    });
+    const std::size_t n = entities_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entity* a = entities_[i].get();
+        if (!live(a) || a->touch_kinds_.empty()) continue;
+        const std::vector<int> kinds = a->touch_kinds_;
+        for (int k : kinds) {
+            const std::vector<Entity*> others = by_kind_[static_cast<std::size_t>(k)];
+            for (Entity* b : others) {
+                if (!live(a) || entities_[i].get() != a) break;
+                if (b == a || !live(b)) continue;
+                if (a->box().overlaps(b->box())) a->on_touch(*b);
+            }
+        }
+    }
+}
+
+void World::reclaim() {
+    graveyard_.clear();
+    entities_.erase(std::remove_if(entities_.begin(), entities_.end(),
+                                   [](const std::unique_ptr<Entity>& e) { return e->removed_; }),
+                    entities_.end());
+}
+
+void World::draw(Canvas& c) const {
+    c.clear(background_color_);
+    for (const std::string& layer : backgrounds_) {
+        if (layer.empty()) continue;
+        if (const SpriteInfo* s = find_sprite(layer)) {
+            c.sprite_stretched(*s, 0, 0, 0, kFieldWidth, kFieldHeight, 1);
+        }
+    }
+    std::vector<Entity*> order;
+    order.reserve(entities_.size());
+    for (const auto& e : entities_) {
+        if (live(e.get())) order.push_back(e.get());
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+    for (Entity* e : order) e->on_draw(c);
+    for (Entity* e : order) e->on_draw_over(c);
+}
+
+void World::drain_http(int ms) {
+    for (const HttpReply& r : services_->http.drain(ms)) {
+        each_live([&r](Entity& e) { e.on_http(r); });
+    }
+}
+
+void World::finish() {
+    if (!trace_) return;
+    trace_->set_frame(frame_);
+    trace_->globals(context_ ? context_->globals_json() : "{}");
+    trace_->flush();
+}
+
+}  // namespace vimbo
