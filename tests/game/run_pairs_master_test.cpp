@@ -195,6 +195,49 @@ TEST_F(PairsMasterTest, TwoHalvesFailingTogetherCountOneRunAndTwoCounters) {
     }
 }
 
+// The fault: the pause and the exit question's "no" woke everything, so a
+// half that a pressed cat had frozen came back, timed out, raised a second
+// counter and saved the run again.
+TEST_F(PairsMasterTest, AFrozenHalfStaysFrozenThroughPauseAndTheExitQuestion) {
+    constexpr double kNoX = 290, kAnswerY = 500;
+    for (const char* frozen : {"game_can", "game_smoke_can"}) {
+        SCOPED_TRACE(frozen);
+        fresh_launch();
+        begin();
+        gw.world().random().force({1, 1, 1, 1});
+        place("game_cat_tail", kLeftX, kSpawnY);
+        place(frozen, kRightX, kSpawnY);
+        gw.tap(kLeftX, kSpawnY);
+        ASSERT_EQ(counted(frozen), 0);
+        // The game is sent away during the tail's wait, and comes back.
+        gw.background();
+        gw.step();
+        ASSERT_EQ(counted("pause"), 1);
+        gw.tap(240, 400);
+        ASSERT_EQ(counted("pause"), 0);
+        EXPECT_EQ(counted(frozen), 0) << "the pause wakes only what it froze";
+        EXPECT_EQ(counted("game_cat_tail"), 1);
+        finish_run();
+        const int writes = gw.ini.writes;
+        // Over the banner: back, then "no".
+        gw.key_down(Key::back);
+        gw.step();
+        gw.key_up(Key::back);
+        gw.step();
+        ASSERT_EQ(counted("exit_no"), 1);
+        gw.tap(kNoX, kAnswerY);
+        EXPECT_EQ(counted("exit_no"), 0);
+        EXPECT_EQ(counted(frozen), 0) << "the question wakes only what it froze";
+        gw.run(60);
+        EXPECT_EQ(gw.g().counter_can, 0);
+        EXPECT_EQ(counted("game_smokegas"), 0);
+        EXPECT_EQ(gw.g().counter_tail, 1);
+        EXPECT_EQ(gw.g().totalgames, 1);
+        EXPECT_EQ(gw.ini.writes, writes) << "nothing saved again";
+        EXPECT_EQ(counted("game_gameover"), 0);
+    }
+}
+
 TEST_F(PairsMasterTest, BothHalvesLeftAloneBringTheNextChallengeAfterTheLater) {
     gw.world().random().force({1, 1});
     place("game_cat_tail", kLeftX, kSpawnY);
