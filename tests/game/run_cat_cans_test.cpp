@@ -172,6 +172,7 @@ TEST_F(CatCanTest, APressedCanncanBurstsOutAndThenEndsTheRun) {
         ASSERT_TRUE(gw.run_until([&] { return counted(c.end) > 0; }, 60));
         EXPECT_EQ(out->shown_frame(), 4);
         EXPECT_EQ(out->anim_speed, 0);
+        EXPECT_EQ(gw.ini.number("stats_115.ini", "death_stats", "counter_catncan"), 1);
         gw.tap(kSpawnX, kSpawnY);
         EXPECT_EQ(gw.g().counter_catncan, 1);
         EXPECT_EQ(gw.g().counter_falsecat, 0);
@@ -228,6 +229,7 @@ TEST_F(CatCanTest, APressedTailBristlesAndEndsTheRunTenFramesLater) {
         EXPECT_EQ(counted("game_over_banner"), 1) << "the run ends once";
         EXPECT_EQ(gw.g().totalgames, 1);
         EXPECT_EQ(gw.g().counter_tail, 1);
+        EXPECT_EQ(gw.ini.number("stats_115.ini", "death_stats", "counter_tail"), 1);
     }
 }
 

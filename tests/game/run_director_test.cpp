@@ -194,7 +194,8 @@ TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
     const std::vector<std::string> spine = {
         "game_can",          "game_can_distraction", "game_cat",       "game_can_falsecat",
         "game_cat_falsecan", "game_can_shit",        "game_smoke_can", "game_toxic_can",
-        "game_pairs_master", "game_cat_eyes_master", "game_catncan",   "game_cat_tail"};
+        "game_pairs_master", "game_cat_eyes_master", "game_catncan",   "game_cat_tail",
+        "game_can_away_cat"};
     // Masters that place their pieces and go at once: what one of them leaves,
     // with the draws it makes.
     struct Placed {

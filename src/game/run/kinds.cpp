@@ -1,6 +1,7 @@
 // The arcade run: its screen and every kind of the run's spine, one line per
 // kind.
 #include "game/registry.hpp"
+#include "game/run/can_away.hpp"
 #include "game/run/catncan.hpp"
 #include "game/run/cats.hpp"
 #include "game/run/director.hpp"
@@ -81,6 +82,11 @@ void register_run(World& world) {
 
     // The cat's tail.
     world.add_kind<GameCatTail>("game_cat_tail", "spr_cat_tail");
+
+    // The can under the cat.
+    world.add_kind<GameCanAwayCat>("game_can_away_cat", "spr_can_away_cat");
+    world.add_kind<GameCanAway>("game_can_away", "spr_can");
+    world.add_kind<GameCatEyesAway>("game_cat_eyes_away");
 
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",

@@ -52,6 +52,9 @@ void add_run_sprites(World& world) {
     world.add_sprite({"spr_cat_tail_pichi", 4, 120, 160, 60, 90});
     world.add_sprite({"spr_cat_tail_angry", 2, 120, 160, 60, 90});
 
+    // The cat lying over the can under it (the can is a plain can look).
+    world.add_sprite({"spr_can_away_cat", 4, 180, 170, 90, 100});
+
     // Comic hit splashes.
     world.add_sprite({"spr_hit1", 10, 160, 160, 80, 80});
 
