@@ -172,10 +172,11 @@ TEST_F(CatCanTest, APressedCanncanBurstsOutAndThenEndsTheRun) {
         ASSERT_TRUE(gw.run_until([&] { return counted(c.end) > 0; }, 60));
         EXPECT_EQ(out->shown_frame(), 4);
         EXPECT_EQ(out->anim_speed, 0);
-        EXPECT_EQ(gw.ini.number("stats_115.ini", "death_stats", "counter_catncan"), 1);
         gw.tap(kSpawnX, kSpawnY);
         EXPECT_EQ(gw.g().counter_catncan, 1);
         EXPECT_EQ(gw.g().counter_falsecat, 0);
+        ASSERT_TRUE(gw.run_until([this] { return counted("game_over_banner") > 0; }, 120));
+        EXPECT_EQ(gw.ini.number("stats_115.ini", "death_stats", "counter_catncan"), 1);
     }
 }
 
