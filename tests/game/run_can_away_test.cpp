@@ -27,9 +27,7 @@ protected:
                                        : std::vector<int>{2, 1});
         return place("game_can_away_cat", kSpawnX, kCatY);
     }
-    game::run::GameCanAwayCat* cat() {
-        return static_cast<game::run::GameCanAwayCat*>(gw.first("game_can_away_cat"));
-    }
+    game::run::GameCanAwayCat* cat() { return gw.world().first<game::run::GameCanAwayCat>(); }
     // One frame of the challenge (frame k is the k-th after the cat's creation).
     void step() {
         gw.step();

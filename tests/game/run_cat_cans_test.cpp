@@ -134,7 +134,7 @@ TEST_F(CatCanTest, ThePichiCanncanLooksOrdinaryUntilPressed) {
         begin();
         gw.world().random().force({draw, 2});
         Entity* c = place("game_catncan", kSpawnX, kSpawnY);
-        EXPECT_EQ(static_cast<game::run::GameCatncan*>(c)->pichi, draw == 0 ? 1 : 0);
+        EXPECT_EQ(gw.world().first<game::run::GameCatncan>()->pichi, draw == 0 ? 1 : 0);
         EXPECT_EQ(c->sprite_name(), "spr_catncan");
         EXPECT_EQ(gw.g().image_index_can, 2);
         gw.run(2);
