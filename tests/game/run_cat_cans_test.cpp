@@ -271,3 +271,33 @@ TEST_F(CatCanTest, PressesWhileTheGateIsClosedChangeNothing) {
 
 }  // namespace
 }  // namespace vimbo::test
+
+namespace vimbo::test {
+namespace {
+
+// A run lost on each of these counts on the statistics screen of the next
+// launch: counted, saved, loaded and shown.
+TEST_F(CatCanTest, ALostRunShowsOnTheNextLaunchsStatistics) {
+    struct Case {
+        std::string kind, row;
+    };
+    for (const Case& c : std::vector<Case>{{"game_cat_tail", "LATA y COLA: 1"},
+                                           {"game_cat_eyes_piju", "LATA y OJOS: 1"},
+                                           {"game_catncan", "GATO'n'LATA: 1"}}) {
+        SCOPED_TRACE(c.kind);
+        fresh_launch();
+        begin();
+        gw.world().random().force({1, 1});
+        place(c.kind, kSpawnX, kSpawnY);
+        gw.tap(kSpawnX, kSpawnY);
+        ASSERT_TRUE(gw.run_until([this] { return counted("game_over_banner") > 0; }, 150));
+        gw.relaunch();
+        gw.start("rm_stats");
+        gw.step();
+        const std::vector<std::string> texts = gw.drawn_texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.row), texts.end());
+    }
+}
+
+}  // namespace
+}  // namespace vimbo::test
