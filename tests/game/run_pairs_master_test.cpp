@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/challenge.hpp"
 #include "game/run/pairs.hpp"
 #include "run_helpers.hpp"
 
@@ -119,13 +120,12 @@ TEST_F(PairsMasterTest, TwoEyesShareOneVariantAndTheSecondOnesCan) {
     EXPECT_EQ(gw.g().image_index_eyes, 4);
 }
 
-// Every look of this game's cat-like cans and smoke cans keeps its press area
-// within 120 px, so the two halves of a pair never take each other's press.
+// Every look that can be half of a pair keeps its press area within 120 px,
+// so the two halves never take each other's press.
 TEST_F(PairsMasterTest, HalvesSideBySideNeverShareAPress) {
-    const std::vector<std::string> kinds = {
-        "game_cat_tail", "game_cat_eyes_piju", "game_cat_eyes_pichi",
-        "game_catncan",  "game_smoke_can",     "game_toxic_can",
-        "game_can"};
+    gw.world().random().force({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const std::vector<std::string> kinds(game::run::kPairKinds.begin(),
+                                         game::run::kPairKinds.end());
     for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
         Entity* left = place(kind, kLeftX, kSpawnY);
