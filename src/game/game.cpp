@@ -2,7 +2,6 @@
 
 #include "audio/synth.hpp"
 #include "game/registry.hpp"
-#include "game/run/not_built_yet.hpp"
 
 namespace vimbo::game {
 
@@ -16,7 +15,6 @@ void install(World& world) {
     register_scores(world);
     register_screens(world);
     register_minigames(world);
-    for (std::string_view kind : run::kNotBuiltYet) world.add_planned_kind(kind);
 }
 
 void start(World& world, const std::string& room) {

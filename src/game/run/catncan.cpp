@@ -7,7 +7,7 @@ namespace vimbo::game::run {
 namespace {
 constexpr int kTimerWake = 0;
 constexpr int kTimerLeave = 1;
-constexpr int kPichiOdds = 8;
+constexpr int kCatncanPichiOdds = 8;
 constexpr int kLastColour = 5;  // six colours, frames 0..5 of spr_only_colours
 constexpr int kWakeDelay = 1;
 constexpr int kPatience = 25;
@@ -19,7 +19,7 @@ void GameCatncan::on_create() {
     anim_speed = 0;
     depth = kDepthChallenge;
     Random& r = world().random();
-    pichi = r.one_in(kPichiOdds) ? 1 : 0;
+    pichi = r.one_in(kCatncanPichiOdds) ? 1 : 0;
     g().image_index_can = r.range(0, kLastColour);
     set_timer(kTimerWake, kWakeDelay);
     set_timer(kTimerLeave, kPatience);

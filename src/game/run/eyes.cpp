@@ -9,7 +9,6 @@ constexpr int kTimerWake = 0;
 constexpr int kTimerLeave = 1;
 constexpr int kTimerGlare = 0;
 
-constexpr int kPichiOdds = 6;
 constexpr int kLastCanLook = 5;  // six cans, frames 0..5 of spr_can_normal
 constexpr int kWakeDelay = 1;
 constexpr int kPatience = 25;

@@ -8,7 +8,6 @@ namespace {
 constexpr int kTimerWake = 0;
 constexpr int kTimerLeave = 1;
 constexpr int kTimerEnd = 2;
-constexpr int kPichiOdds = 6;
 constexpr int kLastColour = 5;  // six colours, frames 0..5 of spr_only_colours
 constexpr int kWakeDelay = 1;
 constexpr int kPatience = 25;
