@@ -8,11 +8,13 @@ namespace vimbo::game {
 void install(World& world) {
     add_run_sprites(world);
     add_ui_sprites(world);
+    add_tutorial_sprites(world);
     register_saved_data(world);
     register_run(world);
     register_shell(world);
     register_scores(world);
     register_screens(world);
+    register_tutorial(world);
 }
 
 void start(World& world, const std::string& room) {

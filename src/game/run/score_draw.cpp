@@ -25,7 +25,11 @@ void GameScoreDraw::on_frame() {
 }
 
 void GameScoreDraw::on_draw(Canvas& c) {
-    const std::string value = number_text(g().gamescore);
+    draw_score_line(c, g().gamescore);
+}
+
+void draw_score_line(Canvas& c, double score) {
+    const std::string value = number_text(score);
     auto line = [&c](const std::string& text, double left) {
         c.text(kFont, text, left + kShadowOffset, kTextTop + kShadowOffset, Align::left, kShadow, 1,
                1);

@@ -5,6 +5,10 @@
 
 namespace vimbo::game::run {
 
+// The score line: "Score:" and the value, as the run shows it (the tutorial
+// shows its course counters the same way).
+void draw_score_line(Canvas& c, double value);
+
 class GameScoreDraw final : public Actor {
 protected:
     void on_create() override;

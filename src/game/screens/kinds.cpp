@@ -44,8 +44,6 @@ void register_screens(World& world) {
     world.add_kind<StatsMaster>("stats_master");
     world.add_kind<Credits>("credits");
     world.add_kind<BackCredits>("back_credits", "spr_back_credits");
-    world.add_kind_factory("tuto_coming_soon", "",
-                           [] { return std::make_unique<ComingSoon>("TUTORIAL"); });
     world.add_kind_factory("mini_coming_soon", "",
                            [] { return std::make_unique<ComingSoon>("MINIJUEGOS"); });
 
@@ -56,10 +54,6 @@ void register_screens(World& world) {
     // The scroll ends with its own way back, which also resumes the music.
     world.add_screen(
         Screen{"rm_credits", {{"credits", 240, 1250}, {"master_pause", 0, 0}}, plain_background()});
-    world.add_screen(Screen{
-        "rm_tutorial",
-        {{"tuto_coming_soon", 0, 0}, {"back_room", kBackRoomX, kBackRoomY}, {"master_pause", 0, 0}},
-        plain_background()});
     world.add_screen(Screen{
         "rm_minigames",
         {{"mini_coming_soon", 0, 0}, {"back_room", kBackRoomX, kBackRoomY}, {"master_pause", 0, 0}},
