@@ -7,6 +7,7 @@
 #include "game/registry.hpp"
 #include "game/tutorial/course1.hpp"
 #include "game/tutorial/course2.hpp"
+#include "game/tutorial/course3.hpp"
 #include "game/tutorial/director.hpp"
 
 namespace vimbo::game {
@@ -26,6 +27,20 @@ void add_nesting(World& world, const char* big, const char* split, const char* s
     world.add_kind_factory(split, "spr_hit1",
                            [small] { return std::make_unique<NestingSplit>(small); });
     world.add_kind<NestingSmall>(small, "spr_russian");
+}
+
+// A sums answer: the right one shows its own picture and earns a point, the
+// wrong one costs a point.
+template <class Answer>
+void add_answer(World& world, const char* kind, bool right) {
+    world.add_kind_factory(kind, right ? "spr_tuto_maths_right" : "spr_tuto_maths_wrong",
+                           [right] { return std::make_unique<Answer>(right); });
+}
+
+// The countdown can's badge, following the count of its can.
+void add_badge(World& world, const char* kind, const char* owner) {
+    world.add_kind_factory(kind, "spr_timer_321",
+                           [owner] { return std::make_unique<tutorial::CountBadge>(owner); });
 }
 }  // namespace
 
@@ -81,6 +96,50 @@ void register_tutorial(World& world) {
     world.add_kind<TutoTail2>("tuto_tail_2", "spr_cat_tail");
     world.add_kind<TutoRussian2a>("tuto_russian_2a");
     add_nesting(world, "tuto_russian_2b", "tuto_russian_2d", "tuto_russian_2c");
+
+    // Course 3, demonstration.
+    world.add_kind<TutoAway3a0>("tuto_away_3a_0", "spr_cat");
+    world.add_kind<TutoAway3b0>("tuto_away_3b_0", "spr_can");
+    world.add_kind<TutoCamo3a0>("tuto_camo_3a_0", "spr_camo");
+    world.add_kind<TutoCamo3b0>("tuto_camo_3b_0", "spr_camo");
+    world.add_kind<TutoCamo3c0>("tuto_camo_3c_0", "spr_camo");
+    world.add_kind<TutoColours3a0>("tuto_colours_3a_0");
+    world.add_kind<DemoColourCan>("tuto_colours_3b_0", "spr_colours");
+    world.add_kind<DemoColourCan>("tuto_colours_3c_0", "spr_colours");
+    world.add_kind<DemoColourCan>("tuto_colours_3d_0", "spr_colours");
+    world.add_kind<TutoMaths3a0>("tuto_maths_3a_0");
+    add_answer<DemoAnswer>(world, "tuto_maths_3b_0", true);
+    add_answer<DemoAnswer>(world, "tuto_maths_3c_0", false);
+    world.add_kind<TutoSmoke3a0>("tuto_smoke_3a_0", "spr_smoke_can");
+    world.add_kind<TutoSmoke3b0>("tuto_smoke_3b_0", "spr_smoke_out");
+    world.add_kind<TutoSmoke3c0>("tuto_smoke_3c_0", "spr_smoke_ok");
+    world.add_kind<TutoSmoke3d0>("tuto_smoke_3d_0", "spr_smokegas");
+    world.add_kind<TutoShit3a0>("tuto_shit_3a_0", "spr_can_shit");
+    world.add_kind<TutoShit3b0>("tuto_shit_3b_0", "spr_shit_out");
+    world.add_kind<TutoShit3c0>("tuto_shit_3c_0", "spr_shit");
+    world.add_kind<TutoTimer3a0>("tuto_timer_3a_0", "spr_timer_can");
+    add_badge(world, "tuto_timer_3b_0", "tuto_timer_3a_0");
+
+    // Course 3, drill.
+    world.add_kind<TutoAway3a>("tuto_away_3a", "spr_cat");
+    world.add_kind<TutoAway3b>("tuto_away_3b", "spr_can");
+    world.add_kind<TutoCamo3a>("tuto_camo_3a", "spr_camo");
+    world.add_kind<TutoCamo3b>("tuto_camo_3b", "spr_camo");
+    world.add_kind<TutoCamo3c>("tuto_camo_3c", "spr_camo");
+    world.add_kind<TutoColours3a>("tuto_colours_3a");
+    world.add_kind<DrillColourCan>("tuto_colours_3b", "spr_colours");
+    world.add_kind<DrillColourCan>("tuto_colours_3c", "spr_colours");
+    world.add_kind<DrillColourCan>("tuto_colours_3d", "spr_colours");
+    world.add_kind<TutoMaths3a>("tuto_maths_3a");
+    add_answer<DrillAnswer>(world, "tuto_maths_3b", true);
+    add_answer<DrillAnswer>(world, "tuto_maths_3c", false);
+    world.add_kind<TutoSmoke3a>("tuto_smoke_3a", "spr_smoke_can");
+    world.add_kind<TutoSmoke3b>("tuto_smoke_3b", "spr_smoke_out");
+    world.add_kind<TutoSmoke3c>("tuto_smoke_3c", "spr_smoke_ok");
+    world.add_kind<TutoShit3a>("tuto_shit_3a", "spr_can_shit");
+    world.add_kind<TutoShit3b>("tuto_shit_3b", "spr_shit_out");
+    world.add_kind<TutoTimer3a>("tuto_timer_3a", "spr_timer_can");
+    add_badge(world, "tuto_timer_3b", "tuto_timer_3a");
 
     std::array<std::string, 8> backgrounds;
     backgrounds[kBackgroundLayer] = kPlainBackground;
