@@ -29,7 +29,7 @@ protected:
     // Releases the course's button and runs until its first piece is there.
     void pick(int course) {
         gw.tap(kButtonX, kCourseY[course]);
-        gw.run(kCourseStart - 1);
+        gw.run(kCourseStart);
     }
     Entity* master() { return gw.first("tuto_MASTER"); }
     // The director sends nothing by itself: for pieces placed by hand.
