@@ -52,7 +52,8 @@ void RecordingCanvas::rect(double x1, double y1, double x2, double y2, Color c, 
 }
 
 void RecordingCanvas::text(const std::string& font, const std::string& s, double x, double y,
-                           Align align, Color, double alpha, double) {
+                           Align align, Color c, double alpha, double) {
+    text_colors.push_back(c);
     const char* a = align == Align::left ? "left" : align == Align::center ? "center" : "right";
     lines.push_back("text " + font + " " + n(x) + " " + n(y) + " " + a + " " + n(alpha) + " " + s);
 }

@@ -86,6 +86,7 @@ public:
 class RecordingCanvas final : public Canvas {
 public:
     std::vector<std::string> lines;
+    std::vector<Color> text_colors;  // the colour of every text, in order
     void clear(Color c) override;
     void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
                 double angle, double alpha) override;

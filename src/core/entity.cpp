@@ -213,24 +213,27 @@ const std::string& Entity::kind() const {
     return world_->kinds_[kind_id_].name;
 }
 
-Entity* Entity::create(std::string_view kind, double px, double py) const {
-    return world_->create(kind, px, py);
+bool Entity::is(std::string_view kind, CallSite at) const {
+    if (this->kind() == kind) return true;
+    world_->checked_kind(kind, "is", at);
+    return false;
+}
+
+Entity* Entity::create(std::string_view kind, double px, double py, CallSite at) const {
+    return world_->create(kind, px, py, at);
 }
 
 void Entity::remove() {
     world_->remove(*this);
 }
 
-Entity* Entity::change_to(std::string_view kind) {
-    return world_->change(*this, kind);
+Entity* Entity::change_to(std::string_view kind, CallSite at) {
+    return world_->change(*this, kind, at);
 }
 
-void Entity::touches(std::string_view kind) {
-    const int k = world_->kind_index(kind);
-    if (k < 0) {
-        std::cerr << "vimbo: unknown kind '" << kind << "' to touch\n";
-        return;
-    }
+void Entity::touches(std::string_view kind, CallSite at) {
+    const int k = world_->checked_kind(kind, "touches", at);
+    if (k < 0) return;
     if (std::find(touch_kinds_.begin(), touch_kinds_.end(), k) == touch_kinds_.end()) {
         touch_kinds_.push_back(k);
     }

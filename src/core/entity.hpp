@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ inline constexpr double kDegToRad = std::numbers::pi / 180.0;
 class World;
 class Entity;
 class Trace;
+
+// Where a call that names a kind was written: every such call takes it as a
+// defaulted last argument, so that a mistyped name is reported with its caller.
+using CallSite = std::source_location;
 
 enum class Key { back, m, space, enter, shift };
 inline constexpr int kKeyCount = 5;
@@ -121,7 +126,7 @@ public:
     int id() const { return id_; }
     const std::string& kind() const;
     int kind_id() const { return kind_id_; }
-    bool is(std::string_view kind) const { return this->kind() == kind; }
+    bool is(std::string_view kind, CallSite at = CallSite::current()) const;
     bool removed() const { return removed_; }
     // Suspended by the game itself or by an overlay that froze the screen.
     bool suspended() const { return game_suspended_ || overlay_layer_ != 0; }
@@ -133,14 +138,15 @@ public:
     World& world() const { return *world_; }
 
     // Common actions.
-    Entity* create(std::string_view kind, double px, double py) const;
+    Entity* create(std::string_view kind, double px, double py,
+                   CallSite at = CallSite::current()) const;
     void remove();
     // Turns into another kind in place; the caller must do nothing more with
     // `this` afterwards. Returns the new entity.
-    Entity* change_to(std::string_view kind);
+    Entity* change_to(std::string_view kind, CallSite at = CallSite::current());
     // Touching: this entity's on_touch runs for every entity of `kind` whose
     // mask overlaps its own after motion.
-    void touches(std::string_view kind);
+    void touches(std::string_view kind, CallSite at = CallSite::current());
 
 protected:
     // The hooks: the only entry points of a kind.

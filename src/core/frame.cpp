@@ -253,7 +253,24 @@ void World::reclaim() {
                     entities_.end());
 }
 
+std::string World::load_font(std::string_view file, int size) {
+    std::string name = std::string(file) + "@" + std::to_string(size);
+    for (const FontLoad& f : fonts_) {
+        if (f.name == name) return name;
+    }
+    fonts_.push_back({name, std::string(file), size});
+    return name;
+}
+
 void World::draw(Canvas& c) const {
+    if (fonts_canvas_ != &c) {
+        fonts_canvas_ = &c;
+        fonts_loaded_ = 0;
+    }
+    for (; fonts_loaded_ < fonts_.size(); ++fonts_loaded_) {
+        const FontLoad& f = fonts_[fonts_loaded_];
+        c.load_font(f.name, f.file, f.size);
+    }
     c.clear(background_color_);
     for (const std::string& layer : backgrounds_) {
         if (layer.empty()) continue;

@@ -37,14 +37,14 @@ void World::drop_empty_layers() {
                   [this](const OverlayLayer& l) { return layer_members(l.token) == 0; });
 }
 
-void World::suspend_kind(std::string_view kind) {
-    const int k = kind_index(kind);
+void World::suspend_kind(std::string_view kind, CallSite at) {
+    const int k = checked_kind(kind, "suspend_kind", at);
     if (k < 0) return;
     for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->suspend();
 }
 
-void World::resume_kind(std::string_view kind) {
-    const int k = kind_index(kind);
+void World::resume_kind(std::string_view kind, CallSite at) {
+    const int k = checked_kind(kind, "resume_kind", at);
     if (k < 0) return;
     for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) e->resume();
 }

@@ -72,8 +72,8 @@ void World::add_script(std::string_view name, Script script) {
     scripts_[std::string(name)] = std::move(script);
 }
 
-bool World::has_kind(std::string_view name) const {
-    return kind_index(name) >= 0;
+bool World::has_kind(std::string_view name, CallSite at) const {
+    return checked_kind(name, "has_kind", at) >= 0;
 }
 
 bool World::has_screen(std::string_view name) const {
@@ -96,9 +96,84 @@ std::vector<std::string> World::kind_names() const {
     return out;
 }
 
+std::vector<std::string> World::planned_kind_names() const {
+    return {planned_kinds_.begin(), planned_kinds_.end()};
+}
+
+std::vector<std::string> World::screen_names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, screen] : screens_) out.push_back(name);
+    return out;
+}
+
+const Screen* World::find_screen(std::string_view name) const {
+    auto it = screens_.find(name);
+    return it == screens_.end() ? nullptr : &it->second;
+}
+
+std::string World::kind_sprite(std::string_view kind) const {
+    const int k = kind_index(kind);
+    return k < 0 ? std::string() : kinds_[static_cast<std::size_t>(k)].sprite_name;
+}
+
+void World::add_planned_kind(std::string_view name) {
+    planned_kinds_.emplace(name);
+}
+
+bool World::knows_kind(std::string_view name) const {
+    return kind_index(name) >= 0 || planned_kinds_.count(name) > 0;
+}
+
 int World::kind_index(std::string_view name) const {
     auto it = kind_by_name_.find(std::string(name));
     return it == kind_by_name_.end() ? -1 : it->second;
+}
+
+void World::report_unknown(const std::string& what, const CallSite& at) const {
+    const std::string message = what + ", called from " + at.file_name() + ":" +
+                                std::to_string(at.line()) + " (" + at.function_name() + ")";
+    if (strict_names_) throw UnknownKind(message);
+    std::cerr << "vimbo: " << message << "\n";
+}
+
+int World::checked_kind(std::string_view name, const char* call, const CallSite& at) const {
+    const int k = kind_index(name);
+    if (k >= 0 || planned_kinds_.count(name) > 0) return k;
+    report_unknown("unknown kind '" + std::string(name) + "' in " + call + "()", at);
+    return -1;
+}
+
+void World::note_kind_class(std::string_view name, std::type_index cls) {
+    const int k = kind_index(name);
+    if (k < 0) return;
+    auto [it, fresh] = kind_by_class_.emplace(cls, k);
+    if (!fresh && it->second != k) it->second = -2;
+}
+
+int World::kind_of_class(std::type_index cls, const CallSite& at) const {
+    auto it = kind_by_class_.find(cls);
+    if (it != kind_by_class_.end() && it->second >= 0) return it->second;
+    const bool several = it != kind_by_class_.end();
+    report_unknown(std::string("class ") + cls.name() +
+                       (several ? " is registered as several kinds" : " is registered as no kind") +
+                       " in a typed look-up",
+                   at);
+    return -1;
+}
+
+Entity* World::first_of_class(std::type_index cls, const CallSite& at) const {
+    const int k = kind_of_class(cls, at);
+    if (k < 0) return nullptr;
+    for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) {
+        if (live(e)) return e;
+    }
+    return nullptr;
+}
+
+std::vector<Entity*> World::all_of_class(std::type_index cls, const CallSite& at) const {
+    const int k = kind_of_class(cls, at);
+    if (k < 0) return {};
+    return all(kinds_[static_cast<std::size_t>(k)].name, at);
 }
 
 void World::goto_screen(std::string_view name) {
@@ -161,10 +236,12 @@ void World::index_remove(Entity* e) {
     list.erase(std::remove(list.begin(), list.end(), e), list.end());
 }
 
-Entity* World::create(std::string_view kind, double px, double py) {
-    const int k = kind_index(kind);
+Entity* World::create(std::string_view kind, double px, double py, CallSite at) {
+    const int k = checked_kind(kind, "create", at);
     if (k < 0) {
-        std::cerr << "vimbo: cannot create unknown kind '" << kind << "'\n";
+        if (planned_kinds_.count(kind)) {
+            std::cerr << "vimbo: cannot create '" << kind << "': it is not built yet\n";
+        }
         return nullptr;
     }
     std::unique_ptr<Entity> owned = make_entity(k);
@@ -189,11 +266,13 @@ void World::remove(Entity& e) {
     e.on_destroy();
 }
 
-Entity* World::change(Entity& e, std::string_view kind) {
+Entity* World::change(Entity& e, std::string_view kind, CallSite at) {
     if (e.removed_) return nullptr;
-    const int k = kind_index(kind);
+    const int k = checked_kind(kind, "change", at);
     if (k < 0) {
-        std::cerr << "vimbo: cannot change into unknown kind '" << kind << "'\n";
+        if (planned_kinds_.count(kind)) {
+            std::cerr << "vimbo: cannot change into '" << kind << "': it is not built yet\n";
+        }
         return &e;
     }
     auto slot = std::find_if(entities_.begin(), entities_.end(),
@@ -217,20 +296,20 @@ Entity* World::change(Entity& e, std::string_view kind) {
     return ne;
 }
 
-bool World::exists(std::string_view kind) const {
-    return first(kind) != nullptr;
+bool World::exists(std::string_view kind, CallSite at) const {
+    return checked_kind(kind, "exists", at) >= 0 && first(kind, at) != nullptr;
 }
 
-int World::count(std::string_view kind) const {
-    const int k = kind_index(kind);
+int World::count(std::string_view kind, CallSite at) const {
+    const int k = checked_kind(kind, "count", at);
     if (k < 0) return 0;
     int n = 0;
     for (const Entity* e : by_kind_[static_cast<std::size_t>(k)]) n += live(e) ? 1 : 0;
     return n;
 }
 
-Entity* World::first(std::string_view kind) const {
-    const int k = kind_index(kind);
+Entity* World::first(std::string_view kind, CallSite at) const {
+    const int k = checked_kind(kind, "first", at);
     if (k < 0) return nullptr;
     for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) {
         if (live(e)) return e;
@@ -238,9 +317,9 @@ Entity* World::first(std::string_view kind) const {
     return nullptr;
 }
 
-std::vector<Entity*> World::all(std::string_view kind) const {
+std::vector<Entity*> World::all(std::string_view kind, CallSite at) const {
     std::vector<Entity*> out;
-    const int k = kind_index(kind);
+    const int k = checked_kind(kind, "all", at);
     if (k < 0) return out;
     for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) {
         if (live(e)) out.push_back(e);
@@ -248,8 +327,8 @@ std::vector<Entity*> World::all(std::string_view kind) const {
     return out;
 }
 
-Entity* World::find_at(std::string_view kind, double px, double py) const {
-    const int k = kind_index(kind);
+Entity* World::find_at(std::string_view kind, double px, double py, CallSite at) const {
+    const int k = checked_kind(kind, "find_at", at);
     if (k < 0) return nullptr;
     for (Entity* e : by_kind_[static_cast<std::size_t>(k)]) {
         if (!live(e)) continue;

@@ -23,8 +23,11 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +50,12 @@ struct Screen {
     Color background_color = kBlack;
 };
 
+// A kind name that is neither registered nor expected (see World::set_strict_names).
+class UnknownKind : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // Game-wide state that the world carries for the game (its global record).
 class Context {
 public:
@@ -67,17 +76,37 @@ public:
     template <class T>
     void add_kind(std::string_view name, std::string_view sprite = "") {
         add_kind_factory(name, sprite, [] { return std::unique_ptr<Entity>(new T()); });
+        note_kind_class(name, typeid(T));
     }
     void add_kind_factory(std::string_view name, std::string_view sprite,
                           std::function<std::unique_ptr<Entity>()> make);
+    // A kind the game already names but has not built yet: `has_kind` is
+    // false, queries find nothing and creating one makes nothing, all without
+    // counting as a mistake.
+    void add_planned_kind(std::string_view name);
     void add_sprite(SpriteInfo info);
     void add_screen(Screen screen);
     void add_script(std::string_view name, Script script);
-    bool has_kind(std::string_view name) const;
+    // True for a registered kind, false for a planned one (a checked name).
+    bool has_kind(std::string_view name, CallSite at = CallSite::current()) const;
     bool has_screen(std::string_view name) const;
     const SpriteInfo* find_sprite(std::string_view name) const;
     const Script* find_script(std::string_view name) const;
     std::vector<std::string> kind_names() const;
+    std::vector<std::string> planned_kind_names() const;
+    std::vector<std::string> screen_names() const;
+    const Screen* find_screen(std::string_view name) const;
+    // The sprite a kind is registered with ("" for none or an unknown kind).
+    std::string kind_sprite(std::string_view kind) const;
+
+    // Kind names. Every call that names a kind checks the name: one that is
+    // neither registered nor planned is a mistake in the calling code. With
+    // strict names (on by default in debug builds; the tests turn it on) the
+    // call throws UnknownKind, naming the name and the caller; otherwise the
+    // mistake is reported on stderr and the call finds or makes nothing.
+    void set_strict_names(bool strict) { strict_names_ = strict; }
+    bool strict_names() const { return strict_names_; }
+    bool knows_kind(std::string_view name) const;  // registered or planned
 
     // Running.
     // The first screen's entities are created at the start of the first
@@ -86,6 +115,10 @@ public:
     void start(std::string_view first_screen, std::string_view boot_kind = "");
     void step(const std::vector<InputEvent>& events = {});
     void draw(Canvas& c) const;
+    // A TrueType font from a file at a size, for an entity that draws with
+    // it: returns the font name to draw with. The canvas loads it before the
+    // next drawing; asking again for the same file and size loads nothing new.
+    std::string load_font(std::string_view file, int size);
     // Gives HTTP requests still in flight up to `ms` to finish and hands
     // their replies to the entities (a headless run's last act).
     void drain_http(int ms);
@@ -104,22 +137,37 @@ public:
     void quit();
 
     // Entities. Every query ignores removed and suspended entities.
-    Entity* create(std::string_view kind, double x, double y);
+    Entity* create(std::string_view kind, double x, double y, CallSite at = CallSite::current());
     void remove(Entity& e);
-    Entity* change(Entity& e, std::string_view kind);
-    bool exists(std::string_view kind) const;
-    int count(std::string_view kind) const;
-    Entity* first(std::string_view kind) const;
-    std::vector<Entity*> all(std::string_view kind) const;
+    Entity* change(Entity& e, std::string_view kind, CallSite at = CallSite::current());
+    bool exists(std::string_view kind, CallSite at = CallSite::current()) const;
+    int count(std::string_view kind, CallSite at = CallSite::current()) const;
+    Entity* first(std::string_view kind, CallSite at = CallSite::current()) const;
+    std::vector<Entity*> all(std::string_view kind, CallSite at = CallSite::current()) const;
     template <class F>
-    void each(std::string_view kind, F&& f) {
-        for (Entity* e : all(kind)) {
+    void each(std::string_view kind, F&& f, CallSite at = CallSite::current()) {
+        for (Entity* e : all(kind, at)) {
             if (!e->removed_ && !e->suspended()) f(*e);
         }
     }
     // The first entity of the kind whose mask holds the point (an entity
     // without a mask counts when it stands exactly there).
-    Entity* find_at(std::string_view kind, double px, double py) const;
+    Entity* find_at(std::string_view kind, double px, double py,
+                    CallSite at = CallSite::current()) const;
+
+    // Typed look-ups, for a class registered as exactly one kind (add_kind<T>):
+    // `world.first<ScoreMaster>()`. Asking for a class registered as no kind or
+    // as several is a mistake like an unknown name.
+    template <class T>
+    T* first(CallSite at = CallSite::current()) const {
+        return static_cast<T*>(first_of_class(typeid(T), at));
+    }
+    template <class T, class F>
+    void each(F&& f, CallSite at = CallSite::current()) {
+        for (Entity* e : all_of_class(typeid(T), at)) {
+            if (!e->removed_ && !e->suspended()) f(static_cast<T&>(*e));
+        }
+    }
     int live_count() const;
 
     // Suspension. An overlay freezes the screen with suspend_all_except and
@@ -131,8 +179,8 @@ public:
     void resume_all();
     int overlay_layers() const { return static_cast<int>(overlay_layers_.size()); }
     // The game's own suspension of every entity of a kind.
-    void suspend_kind(std::string_view kind);
-    void resume_kind(std::string_view kind);
+    void suspend_kind(std::string_view kind, CallSite at = CallSite::current());
+    void resume_kind(std::string_view kind, CallSite at = CallSite::current());
 
     // Input as the entities see it.
     double touch_x() const { return touch_x_; }
@@ -173,6 +221,14 @@ private:
     template <class F>
     void each_live(F&& f);
     int kind_index(std::string_view name) const;  // -1 when unknown
+    // The kind's index; -1 for a planned kind and, after the report (or the
+    // throw, with strict names), for an unknown one.
+    int checked_kind(std::string_view name, const char* call, const CallSite& at) const;
+    void report_unknown(const std::string& what, const CallSite& at) const;
+    void note_kind_class(std::string_view name, std::type_index cls);
+    int kind_of_class(std::type_index cls, const CallSite& at) const;
+    Entity* first_of_class(std::type_index cls, const CallSite& at) const;
+    std::vector<Entity*> all_of_class(std::type_index cls, const CallSite& at) const;
     void begin_screen();
     void dispatch_input(const std::vector<InputEvent>& events);
     void motion_phase();
@@ -184,6 +240,13 @@ private:
 
     std::vector<KindInfo> kinds_;
     std::unordered_map<std::string, int> kind_by_name_;
+    std::set<std::string, std::less<>> planned_kinds_;
+    std::unordered_map<std::type_index, int> kind_by_class_;  // -2: several kinds
+#ifdef NDEBUG
+    bool strict_names_ = false;
+#else
+    bool strict_names_ = true;
+#endif
     std::map<std::string, std::unique_ptr<SpriteInfo>, std::less<>> sprites_;
     std::map<std::string, Screen, std::less<>> screens_;
     std::map<std::string, Script, std::less<>> scripts_;
@@ -215,6 +278,14 @@ private:
     bool touch_down_ = false;
     std::array<bool, kKeyCount> keys_{};
     bool os_paused_ = false;
+
+    struct FontLoad {
+        std::string name, file;
+        int size = 0;
+    };
+    std::vector<FontLoad> fonts_;
+    mutable const Canvas* fonts_canvas_ = nullptr;  // the canvas that has them
+    mutable std::size_t fonts_loaded_ = 0;          // how many of them it has
 
     Random random_;
     Context* context_;

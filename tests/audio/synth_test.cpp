@@ -139,6 +139,29 @@ TEST(Catalog, HoldsEveryGameSoundOnce) {
     EXPECT_FALSE(find("snd_hit")->music);
 }
 
+// The buzzer at the end of a basket game sounds together with the result's
+// jingle: it must not drown it, nor be the loudest sound of the game.
+TEST(Catalog, BasketHornIsNotTheLoudestSound) {
+    auto loudness = [](const std::string& name) {
+        const std::vector<std::int16_t> s = render(name);
+        return rms(s, 0, s.size());
+    };
+    const double horn = loudness("snd_basket_horn");
+    double loudest_other = 0;
+    std::string which;
+    for (const SoundSpec& s : catalog()) {
+        if (s.name == "snd_basket_horn") continue;
+        const double l = loudness(s.name);
+        if (l > loudest_other) {
+            loudest_other = l;
+            which = s.name;
+        }
+    }
+    EXPECT_LT(horn, loudest_other) << "louder than " << which;
+    EXPECT_LT(horn, loudness("snd_gameover"));
+    EXPECT_LT(horn, loudness("snd_newrecord"));
+}
+
 TEST(Catalog, EightBackgroundTracksInSlotOrder) {
     const std::vector<std::string> slots = {
         "snd_music_happyalley",  "snd_music_chase", "snd_music_bossa",  "snd_music_waltz",

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +129,7 @@ struct Fixture : ::testing::Test {
     World world{Ports{}, nullptr};
     void SetUp() override {
         g_log = &log;
+        world.set_strict_names(true);
         world.add_sprite({"spr_box", 4, 100, 100, 50, 50});
         world.add_sprite({"spr_bar", 1, 480, 20, 0, 0});
         world.add_kind<Recorder>("rec", "spr_box");
@@ -503,6 +508,7 @@ TEST_F(Fixture, KeysAreReportedOnPressAndWhileHeld) {
 }
 
 TEST_F(Fixture, UnknownNamesAreReportedNotFatal) {
+    world.set_strict_names(false);  // as in a release build
     EXPECT_EQ(world.create("no_such_kind", 0, 0), nullptr);
     Entity* e = world.create("rec", 0, 0);
     e->set_sprite("spr_missing");
@@ -510,6 +516,76 @@ TEST_F(Fixture, UnknownNamesAreReportedNotFatal) {
     world.goto_screen("rm_missing");
     world.step();
     EXPECT_EQ(world.screen_name(), "rm_a");
+}
+
+// Every call that names a kind checks the name; with strict names a mistyped
+// one throws, naming the name, the call and the line that made it.
+TEST_F(Fixture, StrictNamesFailOnAnUnknownKindWithTheNameAndTheCaller) {
+    Entity* e = world.create("rec", 0, 0);
+    struct Case {
+        const char* call;
+        std::function<void()> use;
+    };
+    const std::vector<Case> cases = {
+        {"create", [&] { world.create("recc", 0, 0); }},
+        {"create", [&] { e->create("recc", 0, 0); }},
+        {"change", [&] { e->change_to("recc"); }},
+        {"exists", [&] { world.exists("recc"); }},
+        {"count", [&] { world.count("recc"); }},
+        {"first", [&] { world.first("recc"); }},
+        {"all", [&] { world.all("recc"); }},
+        {"all", [&] { world.each("recc", [](Entity&) {}); }},
+        {"find_at", [&] { world.find_at("recc", 0, 0); }},
+        {"suspend_kind", [&] { world.suspend_kind("recc"); }},
+        {"resume_kind", [&] { world.resume_kind("recc"); }},
+        {"touches", [&] { e->touches("recc"); }},
+        {"is", [&] { (void)e->is("recc"); }},
+        {"has_kind", [&] { (void)world.has_kind("recc"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        try {
+            c.use();
+            ADD_FAILURE() << "no failure";
+        } catch (const UnknownKind& failure) {
+            const std::string what = failure.what();
+            EXPECT_NE(what.find("'recc'"), std::string::npos) << what;
+            EXPECT_NE(what.find(std::string(c.call) + "()"), std::string::npos) << what;
+            EXPECT_NE(what.find("world_test.cpp:"), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(world.count("rec"), 1);  // nothing was made or changed
+}
+
+TEST_F(Fixture, PlannedKindsAreKnownButFindAndMakeNothing) {
+    world.add_planned_kind("later");
+    EXPECT_TRUE(world.knows_kind("later"));
+    EXPECT_FALSE(world.knows_kind("never"));
+    EXPECT_FALSE(world.has_kind("later"));
+    EXPECT_EQ(world.create("later", 0, 0), nullptr);
+    EXPECT_EQ(world.count("later"), 0);
+    EXPECT_EQ(world.first("later"), nullptr);
+    world.suspend_kind("later");
+    Entity* e = world.create("rec", 0, 0);
+    EXPECT_FALSE(e->is("later"));
+    EXPECT_EQ(e->change_to("later"), e);  // stays what it was
+    EXPECT_TRUE(e->is("rec"));
+}
+
+TEST_F(Fixture, TypedLookUpsFindTheOneKindOfAClass) {
+    world.create("rec", 0, 0);
+    Entity* calm = world.create("calm", 0, 0);
+    EXPECT_EQ(world.first<Calm>(), calm);
+    int seen = 0;
+    world.each<Calm>([&](Calm& c) {
+        EXPECT_EQ(c.mood, 7);
+        ++seen;
+    });
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(world.first<Angry>(), nullptr);
+    world.add_kind<Angry>("angry_too");  // a class registered twice has no one kind
+    EXPECT_THROW(world.first<Angry>(), UnknownKind);
+    EXPECT_THROW(world.first<Critter>(), UnknownKind);  // registered as no kind
 }
 
 // ---------------------------------------------------------------- trace
@@ -604,6 +680,55 @@ TEST(RandomDraws, FixedSeedMakesReseedRepeatable) {
     c.reseed(111);
     d.reseed(222);
     EXPECT_NE(c.range(0, 1000000), d.range(0, 1000000));
+}
+
+TEST(RandomDraws, ShuffleIsAPermutationEveryOrderEquallyLikelyAndSeeded) {
+    Random r(5);
+    std::map<std::vector<int>, int> orders;
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<int> v = {0, 1, 2};
+        r.shuffle(v);
+        ++orders[v];
+    }
+    ASSERT_EQ(orders.size(), 6u);  // only the six orders of {0, 1, 2}, each of them
+    for (const auto& [order, n] : orders) EXPECT_GT(n, 850) << order[0] << order[1] << order[2];
+
+    std::vector<int> a(26), b(26);
+    for (int i = 0; i < 26; ++i)
+        a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] = i;
+    Random ra(11), rb(11);
+    ra.shuffle(a);
+    rb.shuffle(b);
+    EXPECT_EQ(a, b);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+
+    std::vector<int> none, one = {4};
+    r.shuffle(none);
+    r.shuffle(one);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(one, std::vector<int>{4});
+}
+
+TEST_F(Fixture, FontsAskedForByEntitiesReachEachCanvasOnceBeforeItDraws) {
+    const std::string name = world.load_font("fnt_digits.TTF", 80);
+    EXPECT_EQ(world.load_font("fnt_digits.TTF", 80), name);  // the same font, no second load
+    EXPECT_NE(world.load_font("fnt_digits.TTF", 40), name);
+    auto loads = [](const RecordingCanvas& c) {
+        int n = 0;
+        for (const auto& l : c.lines) n += l.rfind("font ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    RecordingCanvas c;
+    world.draw(c);
+    EXPECT_EQ(loads(c), 2);
+    EXPECT_EQ(c.lines.front(), "font " + name + " fnt_digits.TTF 80");
+    world.draw(c);
+    EXPECT_EQ(loads(c), 2);  // already there
+    auto other = std::make_unique<RecordingCanvas>();
+    world.draw(*other);
+    EXPECT_EQ(loads(*other), 2);  // a new canvas gets them too
 }
 
 // ---------------------------------------------------------------- fakes

@@ -33,6 +33,7 @@ public:
     void rebuild() {
         world_ptr = std::make_unique<World>(
             Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock}, &game, nullptr);
+        world_ptr->set_strict_names(true);  // a mistyped kind name fails the test
         game::install(*world_ptr);
         world_ptr->random().fix_seed(7);
         world_ptr->random().seed_with(7);
@@ -84,8 +85,12 @@ public:
     void key_up(Key k) { pending_.push_back({InputEvent::Type::key_up, 0, 0, k}); }
     void background() { pending_.push_back({InputEvent::Type::background, 0, 0, Key::back}); }
 
-    int count(const std::string& kind) { return world().count(kind); }
-    Entity* first(const std::string& kind) { return world().first(kind); }
+    int count(const std::string& kind, CallSite at = CallSite::current()) {
+        return world().count(kind, at);
+    }
+    Entity* first(const std::string& kind, CallSite at = CallSite::current()) {
+        return world().first(kind, at);
+    }
     std::vector<std::string> drawn_texts() {
         RecordingCanvas c;
         world().draw(c);

@@ -180,6 +180,7 @@ protected:
         gw.world_ptr = std::make_unique<World>(
             Ports{&gw.sound, &gw.ini, &gw.http, &gw.resolver, &gw.browser, &gw.dialogs, &gw.clock},
             &gw.game, nullptr);
+        gw.world().set_strict_names(false);  // the shell's kinds are missing on purpose
         game::add_run_sprites(gw.world());
         game::register_saved_data(gw.world());
         game::register_run(gw.world());

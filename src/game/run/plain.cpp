@@ -1,7 +1,5 @@
 #include "game/run/plain.hpp"
 
-#include "game/run/challenge.hpp"
-
 namespace vimbo::game::run {
 
 namespace {
@@ -19,24 +17,29 @@ constexpr int kFalsecatTimeout = 24;
 constexpr int kFalsecatRareOdds = 8;
 }  // namespace
 
+// ---------------------------------------------------------------- tap in time
+void TapInTime::start_countdown(int frames) {
+    set_timer(kTimerOut, frames);
+}
+
+void TapInTime::on_press() {
+    if (!gate_open(g())) return;
+    succeed_by_tap(*this);
+}
+
+void TapInTime::on_timer(int i) {
+    if (i != kTimerOut) return;
+    // Missed: it stays, half transparent, until the end of the run freezes it.
+    alpha = kMissedAlpha;
+    fail_run(*this, death_counter(), missed_end());
+}
+
 // ---------------------------------------------------------------- game_can
 void GameCan::on_create() {
     frame = world().random().range(0, kLastCanLook);
     anim_speed = 0;
     depth = kDepthChallenge;
-    set_timer(kTimerOut, kCanTimeout);
-}
-
-void GameCan::on_press() {
-    if (!gate_open(g())) return;
-    succeed_by_tap(*this);
-}
-
-void GameCan::on_timer(int i) {
-    if (i != kTimerOut) return;
-    // Missed: it stays, half transparent, until the end of the run freezes it.
-    alpha = kMissedAlpha;
-    fail_run(*this, g().counter_can, RunEnd::at_once);
+    start_countdown(kCanTimeout);
 }
 
 // ---------------------------------------------------------------- game_can_distraction
@@ -59,19 +62,12 @@ void GameCanFalsecat::on_create() {
     anim_speed = 0;
     frame = world().random().one_in(kFalsecatRareOdds) ? kRareLook : 0;
     depth = kDepthChallenge;
-    set_timer(kTimerOut, kFalsecatTimeout);
+    start_countdown(kFalsecatTimeout);
 }
 
-void GameCanFalsecat::on_press() {
-    if (!gate_open(g())) return;
-    succeed_by_tap(*this);
-}
-
-void GameCanFalsecat::on_timer(int i) {
-    if (i != kTimerOut) return;
-    alpha = kMissedAlpha;
+RunEnd GameCanFalsecat::missed_end() const {
     const bool rare = static_cast<int>(frame) == kRareLook;
-    fail_run(*this, g().counter_falsecat, rare ? RunEnd::through_zero : RunEnd::at_once);
+    return rare ? RunEnd::through_zero : RunEnd::at_once;
 }
 
 }  // namespace vimbo::game::run

@@ -24,19 +24,18 @@ void GameScoreDraw::on_frame() {
     if (g().gamescore < 0) g().gamescore = 0;
 }
 
-void GameScoreDraw::on_draw(Canvas& c) {
-    draw_score_line(c, g().gamescore);
-}
-
-void draw_score_line(Canvas& c, double score) {
-    const std::string value = number_text(score);
-    auto line = [&c](const std::string& text, double left) {
+void draw_score_display(Canvas& c, const std::string& value, Color face) {
+    auto line = [&c, face](const std::string& text, double left) {
         c.text(kFont, text, left + kShadowOffset, kTextTop + kShadowOffset, Align::left, kShadow, 1,
                1);
-        c.text(kFont, text, left, kTextTop, Align::left, kWhite, 1, 1);
+        c.text(kFont, text, left, kTextTop, Align::left, face, 1, 1);
     };
     line(kLabel, kLabelX);
-    line(value, kValueX);
+    if (!value.empty()) line(value, kValueX);
+}
+
+void GameScoreDraw::on_draw(Canvas& c) {
+    draw_score_display(c, number_text(g().gamescore), kWhite);
 }
 
 }  // namespace vimbo::game::run

@@ -86,7 +86,7 @@ void ScoreBanner::on_create() {
 }
 
 void ScoreBanner::on_release() {
-    auto* master = dynamic_cast<ScoreMaster*>(world().first("score_master"));
+    auto* master = world().first<ScoreMaster>();
     if (master == nullptr || !near(master->score_banner, 1)) return;
     master->set_timer(kDisplayTimer, kDisplayDelayFrames);
     remove();

@@ -36,6 +36,18 @@ std::string record_text(double record) {
     return number_text(std::round(record));
 }
 
+// One connectivity check of the console: offline, the flag is set and written
+// with `save_offline`; online, the score entry comes.
+void check_connection(Entity& console, GlobalState& g, const ScoreboardSettings& s,
+                      void (*save_offline)(World&)) {
+    if (!scores::device_online(console.world(), s)) {
+        g.score_http = kOffline;
+        save_offline(console.world());
+    } else {
+        console.create("score_http", kEntryX, kEntryY);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entry
@@ -58,20 +70,8 @@ void ScoreHttp::on_release() {
 void ScoreboardConsole::on_create() {
     const ScoreboardSettings& s = game().scoreboard;
     if (s.enabled) {
-        if (!scores::device_online(world(), s)) {
-            g().score_http = kOffline;
-            save_console_offline(world());
-        } else {
-            create("score_http", kEntryX, kEntryY);
-        }
-        if (near(g().score_http, kOffline)) {
-            if (!scores::device_online(world(), s)) {
-                g().score_http = kOffline;
-                save_legacy_offline(world());
-            } else {
-                create("score_http", kEntryX, kEntryY);
-            }
-        }
+        check_connection(*this, g(), s, save_console_offline);
+        if (near(g().score_http, kOffline)) check_connection(*this, g(), s, save_legacy_offline);
     }
     last_request_ = 0;
     tag_id_ = s.test_tag_id;

@@ -52,6 +52,12 @@ constexpr std::array<const char*, 13> kOtherClues{
 
 }  // namespace
 
+std::vector<std::string_view> clue_sheet_sprites() {
+    std::vector<std::string_view> out;
+    for (const PictureClue& clue : kPictureClues) out.emplace_back(clue.sprite);
+    return out;
+}
+
 void MenuCluesSheet::on_draw(Canvas& c) {
     c.text(kFont, "PISTAS", kTitleX, kTitleY, Align::center, kHeading, 1, 1);
     for (std::size_t i = 0; i < kPictureClues.size(); ++i) {

@@ -75,9 +75,7 @@ KeyAt key_at(double px, double py) {
 // ---------------------------------------------------------------- opening
 void TitleKbMaster::on_create() {
     depth = kKeyboardDepth;
-    world().each("title_animation_2", [](Entity& e) {
-        if (auto* stage = dynamic_cast<TitleAnimation2*>(&e)) stage->keyboard = 1;
-    });
+    world().each<TitleAnimation2>([](TitleAnimation2& stage) { stage.keyboard = 1; });
     g().playername.clear();
     create("title_kb_show", x, y);
     create("title_kb_full", kFieldX, kFieldY);

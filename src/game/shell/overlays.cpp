@@ -58,9 +58,7 @@ void ExitNo::on_create() {
 
 void ExitNo::on_release() {
     world().resume_all();
-    world().each("exit_game", [](Entity& e) {
-        if (auto* question = dynamic_cast<ExitGame*>(&e)) question->activation = 1;
-    });
+    world().each<ExitGame>([](ExitGame& question) { question.activation = 1; });
 }
 
 // ---------------------------------------------------------------- pause
@@ -83,9 +81,7 @@ void Pause::on_create() {
 
 void Pause::on_release() {
     world().resume_all();
-    world().each("master_pause", [](Entity& e) {
-        if (auto* watcher = dynamic_cast<MasterPause*>(&e)) watcher->pause_on = 0;
-    });
+    world().each<MasterPause>([](MasterPause& watcher) { watcher.pause_on = 0; });
     remove();
 }
 

@@ -8,6 +8,7 @@ namespace vimbo::game {
 namespace {
 
 constexpr int kBackgroundLayer = 4;  // the fifth layer
+constexpr int kSwitchTimer = 0;
 constexpr int kBackgroundSwitchFrames = 15;
 constexpr const char* kBackgroundA = "spr_title_bkg_2";
 constexpr const char* kBackgroundB = "spr_title_bkg_3";
@@ -61,25 +62,19 @@ void switch_title_background(World& w) {
 }
 
 // ---------------------------------------------------------------- background
+void BackgroundSwitcher::on_create() {
+    set_timer(kSwitchTimer, kBackgroundSwitchFrames);
+}
+
+void BackgroundSwitcher::on_timer(int i) {
+    if (i != kSwitchTimer) return;
+    switch_title_background(world());
+    set_timer(kSwitchTimer, kBackgroundSwitchFrames);
+}
+
 void TitleBkgRandomize::on_create() {
     start_up_loaders(*this);
-    set_timer(0, kBackgroundSwitchFrames);
-}
-
-void TitleBkgRandomize::on_timer(int i) {
-    if (i != 0) return;
-    switch_title_background(world());
-    set_timer(0, kBackgroundSwitchFrames);
-}
-
-void TitleMenuBkgControl::on_create() {
-    set_timer(0, kBackgroundSwitchFrames);
-}
-
-void TitleMenuBkgControl::on_timer(int i) {
-    if (i != 0) return;
-    switch_title_background(world());
-    set_timer(0, kBackgroundSwitchFrames);
+    BackgroundSwitcher::on_create();
 }
 
 // ---------------------------------------------------------------- intro

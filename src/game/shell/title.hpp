@@ -16,17 +16,21 @@ void start_first_track(World& w, GlobalState& g);
 // Background pictures 2 and 3 take turns on the fifth layer.
 void switch_title_background(World& w);
 
-class TitleBkgRandomize final : public Actor {
+// Switches the title background every half second, from its creation on.
+class BackgroundSwitcher : public Actor {
 protected:
     void on_create() override;
     void on_timer(int i) override;
 };
 
-class TitleMenuBkgControl final : public Actor {
+// The title screen's switcher, which also performs the start-up.
+class TitleBkgRandomize final : public BackgroundSwitcher {
 protected:
     void on_create() override;
-    void on_timer(int i) override;
 };
+
+// The menu's switcher.
+class TitleMenuBkgControl final : public BackgroundSwitcher {};
 
 class TitleTitle final : public Actor {
 public:

@@ -209,7 +209,7 @@ void TutoScoreDraw::on_draw(Canvas& c) {
     const int course = button_course(g());
     if (course < 1 || course > kCourses) return;
     // A wrong sum may take the counter below 0, and the line shows it so.
-    run::draw_score_line(c, course_counter(g(), course));
+    run::draw_score_display(c, number_text(course_counter(g(), course)), kWhite);
 }
 
 // ---------------------------------------------------------------- tuto_banners

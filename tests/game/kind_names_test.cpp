@@ -1,0 +1,115 @@
+// Every kind name the game's tables hold is registered, or on the one list of
+// kinds not built yet; every sprite those tables and the kinds name exists.
+// Names written in code are checked as they run: the test worlds fail on an
+// unknown name (see the strict-names cases in tests/core).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/fixture.hpp"
+#include "game/run/challenge.hpp"
+#include "game/run/director.hpp"
+#include "game/run/not_built_yet.hpp"
+#include "game/shell/clues.hpp"
+
+namespace vimbo::test {
+namespace {
+
+using game::run::kNotBuiltYet;
+
+// Every kind the spawn table can produce: each case with each value of its
+// sub-draws, and each slot of the cases that pick from a list.
+std::set<std::string> spawn_table_kinds() {
+    constexpr int kMostSlots = 4;  // the longest slot list
+    std::set<std::string> out;
+    for (int azar = 0; azar < game::run::kSpawnCases; ++azar) {
+        for (int can = 0; can <= 7; ++can) {
+            for (int fake = 0; fake <= 4; ++fake) {
+                for (int camo = 0; camo <= 6; ++camo) {
+                    for (int slot = 0; slot < kMostSlots; ++slot) {
+                        Random r;
+                        r.force({slot, slot});
+                        out.emplace(game::run::spawn_for({azar, can, fake, camo}, r).kind);
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+struct Table {
+    const char* name;
+    std::vector<std::string> kinds;
+};
+
+std::vector<Table> kind_tables(World& w) {
+    std::vector<Table> out;
+    const std::set<std::string> spawned = spawn_table_kinds();
+    out.push_back({"spawn table", {spawned.begin(), spawned.end()}});
+    out.push_back({"pair kinds", {game::run::kPairKinds.begin(), game::run::kPairKinds.end()}});
+    for (const std::string& screen : w.screen_names()) {
+        Table t{"layout", {}};
+        for (const Placement& p : w.find_screen(screen)->layout) t.kinds.push_back(p.kind);
+        out.push_back(t);
+    }
+    out.push_back({"start-up", {game::kBootKind}});
+    return out;
+}
+
+TEST(KindNames, EveryTableNamesARegisteredKindOrOneNotBuiltYet) {
+    GameWorld gw;
+    World& w = gw.world();
+    const std::vector<std::string> registered = w.kind_names();
+    auto is_registered = [&](const std::string& k) {
+        return std::find(registered.begin(), registered.end(), k) != registered.end();
+    };
+    auto not_built = [](const std::string& k) {
+        return std::find(kNotBuiltYet.begin(), kNotBuiltYet.end(), k) != kNotBuiltYet.end();
+    };
+    std::set<std::string> used;
+    for (const Table& table : kind_tables(w)) {
+        for (const std::string& kind : table.kinds) {
+            used.insert(kind);
+            EXPECT_TRUE(is_registered(kind) || not_built(kind))
+                << "'" << kind << "' in the " << table.name
+                << " is neither registered nor on the list of kinds not built yet";
+        }
+    }
+    // The list shrinks as the challenges land: a kind leaves it when it is
+    // registered, and it names nothing that the tables do not use.
+    std::set<std::string_view> seen;
+    for (std::string_view kind : kNotBuiltYet) {
+        const std::string k(kind);
+        EXPECT_TRUE(seen.insert(kind).second) << "'" << k << "' is listed twice";
+        EXPECT_FALSE(is_registered(k)) << "'" << k << "' is built: take it off the list";
+        EXPECT_TRUE(used.count(k)) << "'" << k << "' is listed but no table names it";
+    }
+}
+
+TEST(KindNames, EverySpriteAKindOrTheClueSheetNamesIsRegistered) {
+    GameWorld gw;
+    World& w = gw.world();
+    for (const std::string& kind : w.kind_names()) {
+        const std::string sprite = w.kind_sprite(kind);
+        if (!sprite.empty()) {
+            EXPECT_NE(w.find_sprite(sprite), nullptr) << kind << " names " << sprite;
+        }
+    }
+    for (std::string_view sprite : game::clue_sheet_sprites()) {
+        EXPECT_NE(w.find_sprite(sprite), nullptr) << "the clue sheet names " << sprite;
+    }
+    for (const std::string& screen : w.screen_names()) {
+        for (const std::string& layer : w.find_screen(screen)->backgrounds) {
+            if (!layer.empty()) {
+                EXPECT_NE(w.find_sprite(layer), nullptr) << screen << " draws " << layer;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vimbo::test
