@@ -18,7 +18,6 @@ constexpr int kShortestGap = 20, kLongestGap = 30;
 // The later showings may come anywhere in a wider area than the first.
 constexpr int kLeft = 40, kRight = 440, kTop = 180, kBottom = 750;
 
-constexpr const char* kCan = "game_timer_can";
 constexpr const char* kBadge = "game_timer_321";
 
 void remove_badge(World& world) {
@@ -97,7 +96,7 @@ void GameTimer321::on_create() {
 }
 
 void GameTimer321::on_frame() {
-    const auto* can = dynamic_cast<const GameTimerCan*>(world().first(kCan));
+    const GameTimerCan* can = world().first<GameTimerCan>();
     if (can == nullptr) return;
     // 3, 2, 1 on frames 1, 2, 3.
     frame = can->count == 3 ? 1 : (can->count == 2 ? 2 : 3);

@@ -7,7 +7,7 @@ outside the picture (see run/sprites.cpp): the origin starts beyond the edge.
 
 from challenge_art import run
 from parts import ORANGE, PICHI, angry_cat, can, look_label, sitting_cat
-from svgkit import OL, Doc, group, light, poly
+from art.svgkit import INK, Doc, group, lighten, poly
 
 
 def make_cans(out):
@@ -35,10 +35,10 @@ def arrow(points_left):
     """A fat comic arrow along the diagonal, pointing down and out to its side."""
     body = [(-44, -10), (18, -10), (18, -30), (54, 0), (18, 30), (18, 10), (-44, 10)]
     rot = 135 if points_left else 45  # the SVG turns clockwise, y down
-    items = [poly([(x + 4, y + 5) for x, y in body], "#000000", None, op=0.25),
-             poly(body, "#ff5a3c", OL, 4),
-             poly([(-40, -6), (20, -6), (20, -20), (40, -3)], light("#ff5a3c", 0.35), None,
-                  op=0.8)]
+    items = [poly([(x + 4, y + 5) for x, y in body], "#000000", None, opacity=0.25),
+             poly(body, "#ff5a3c", INK, 4),
+             poly([(-40, -6), (20, -6), (20, -20), (40, -3)], lighten("#ff5a3c", 0.35), None,
+                  opacity=0.8)]
     return group(items, f"translate(60 60) rotate({rot})")
 
 

@@ -7,7 +7,7 @@ sticks its tongue out.
 
 from challenge_art import run
 from parts import Fur, angry_cat, band_path, can, sitting_cat, sub_band
-from svgkit import OL, Doc, circle, ellipse, path
+from art.svgkit import INK, Doc, circle, ellipse, path
 
 # The field's own colours: the bricks of the wall and the paving stones.
 BRICK, MORTAR, STONE = "#8d9aa3", "#6e7f8f", "#a7a39b"
@@ -32,11 +32,11 @@ def brick_label(cheeky):
         cx, cy = (x0 + x1) / 2, (ya + yb) / 2 + ry * 0.6
         if cheeky:
             for side in (-1, 1):
-                out.append(ellipse(cx + side * 14, cy - 6, 7, 8.5, "#ffffff", OL, 2.4))
-                out.append(circle(cx + side * 14 + 2, cy - 5, 3.2, OL, None))
+                out.append(ellipse(cx + side * 14, cy - 6, 7, 8.5, "#ffffff", INK, 2.4))
+                out.append(circle(cx + side * 14 + 2, cy - 5, 3.2, INK, None))
             out.append(path(f"M{cx - 12} {cy + 10} Q{cx} {cy + 18} {cx + 12} {cy + 10}", "none",
-                            OL, 2.6))
-            out.append(path(f"M{cx - 5} {cy + 13} v7 a5 5 0 0 0 10 0 v-6", "#ff7f97", OL, 2.2))
+                            INK, 2.6))
+            out.append(path(f"M{cx - 5} {cy + 13} v7 a5 5 0 0 0 10 0 v-6", "#ff7f97", INK, 2.2))
         return out
     return draw
 

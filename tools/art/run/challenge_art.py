@@ -2,15 +2,17 @@
 script is run by itself.
 
 Each family has its own script (appear_art.py, colours_art.py, ...) with a
-make(out) function; `python3 tools/art/run/challenge_art.py` runs them all.
+make(out) function; make_challenge_sprites.py runs them all.
 """
 
 import importlib
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))  # for art.svgkit
 ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
 
@@ -33,7 +35,3 @@ def main():
     out = out_folder()
     for name in FAMILIES:
         importlib.import_module(name).make(out)
-
-
-if __name__ == "__main__":
-    main()

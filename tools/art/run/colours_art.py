@@ -6,7 +6,7 @@
 
 from challenge_art import run
 from parts import band_path, can
-from svgkit import OL, Doc, circle, dark, ellipse, light, path
+from art.svgkit import INK, Doc, circle, darken, ellipse, lighten, path, text
 
 COLOURS = ["#e8382e", "#2f7fd1", "#3cb84a", "#f5c22e", "#9a5cf0"]
 
@@ -16,11 +16,11 @@ def paint_label(colour):
         cx = (x0 + x1) / 2
         out = [path(band_path(x0, x1, ya, yb, ry), colour, None)]
         # a drip of the same paint running over the lower rim
-        out.append(path(f"M{cx + 10} {yb + ry - 2} v10 a4 4 0 0 0 8 0 v-10 Z", colour, OL, 2))
-        out.append(ellipse(cx, (ya + yb) / 2 + ry * 0.7, 17, 15, light(colour, 0.75),
-                           dark(colour, 0.3), 2.4))
-        out.append(circle(cx, (ya + yb) / 2 + ry * 0.7, 9, colour, OL, 2.2))
-        out.append(circle(cx - 3, (ya + yb) / 2 + ry * 0.7 - 3, 3, "#ffffff", None, op=0.7))
+        out.append(path(f"M{cx + 10} {yb + ry - 2} v10 a4 4 0 0 0 8 0 v-10 Z", colour, INK, 2))
+        out.append(ellipse(cx, (ya + yb) / 2 + ry * 0.7, 17, 15, lighten(colour, 0.75),
+                           darken(colour, 0.3), 2.4))
+        out.append(circle(cx, (ya + yb) / 2 + ry * 0.7, 9, colour, INK, 2.2))
+        out.append(circle(cx - 3, (ya + yb) / 2 + ry * 0.7 - 3, 3, "#ffffff", None, opacity=0.7))
         return out
     return draw
 
@@ -28,16 +28,8 @@ def paint_label(colour):
 def bare_label(doc, x0, x1, ya, yb, ry):
     cx = (x0 + x1) / 2
     out = [path(band_path(x0, x1, ya, yb, ry), "#e9edf1", None)]
-    out += question_mark(cx, (ya + yb) / 2 + ry * 0.6, 1.0, "#9aa3ad")
+    out.append(text("?", cx, (ya + yb) / 2 + ry * 0.6, 24, fill="#9aa3ad", weight=2.6))
     return out
-
-
-def question_mark(cx, cy, s, colour):
-    """A stroked question mark centred on (cx, cy), 26 pixels tall at s = 1."""
-    d = (f"M{cx - 7 * s} {cy - 6 * s} C{cx - 7 * s} {cy - 14 * s} {cx + 7 * s} {cy - 14 * s} "
-         f"{cx + 7 * s} {cy - 6 * s} C{cx + 7 * s} {cy - 1 * s} {cx} {cy} {cx} {cy + 4 * s}")
-    return [path(d, "none", OL, 8 * s), path(d, "none", colour, 4.4 * s),
-            circle(cx, cy + 11 * s, 3.8 * s, colour, OL, 2 * s)]
 
 
 def make(out):

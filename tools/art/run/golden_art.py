@@ -6,7 +6,7 @@ import math
 
 from challenge_art import run
 from parts import GOLD, band_path, can, sub_band
-from svgkit import OL, Doc, circle, dark, ellipse, path, poly, sparkle, star_points, word_centered
+from art.svgkit import INK, Doc, darken, ellipse, path, poly, sparkle, star_points, text
 
 FRAMES = 6
 FAKE_GOLD = [(0, "#8a6a2a"), (0.14, "#b8923e"), (0.32, "#d9bd6a"), (0.42, "#e4cf8a"),
@@ -17,12 +17,12 @@ def crown_label(main, accent, chips):
     def draw(doc, x0, x1, ya, yb, ry):
         cx, cy = (x0 + x1) / 2, (ya + yb) / 2 + ry * 0.6
         out = [path(band_path(x0, x1, ya, yb, ry), main, None)]
-        out.append(ellipse(cx, cy, 26, 22, accent, dark(main, 0.35), 2.4))
-        out.append(poly(star_points(cx, cy + 1, 15, 6.5, 5, 0), main, OL, 2.2))
+        out.append(ellipse(cx, cy, 26, 22, accent, darken(main, 0.35), 2.4))
+        out.append(poly(star_points(cx, cy + 1, 15, 6.5, 5, 0), main, INK, 2.2))
         # chipped paint showing the grey tin beneath
         for (fx, fy, r) in chips:
             out.append(path(f"M{x0 + (x1 - x0) * fx - r} {ya + (yb - ya) * fy} l{r} {-r * 0.8} "
-                            f"l{r * 1.1} {r * 0.5} l{-r * 0.3} {r} Z", "#9aa3ad", OL, 1.4))
+                            f"l{r * 1.1} {r * 0.5} l{-r * 0.3} {r} Z", "#9aa3ad", INK, 1.4))
         return out
     return draw
 
@@ -32,7 +32,7 @@ def shine(x0, x1, ya, yb, ry, t):
     w = x1 - x0
     a = x0 + w * (t * 1.2 - 0.2)
     return [path(sub_band(x0, x1, ya, yb, ry, max(x0, a), min(x1, a + w * 0.12)), "#ffffff",
-                 None, op=0.55)] if a + w * 0.12 > x0 and a < x1 else []
+                 None, opacity=0.55)] if a + w * 0.12 > x0 and a < x1 else []
 
 
 def golden(d, f, fake):
@@ -43,11 +43,11 @@ def golden(d, f, fake):
     if not fake:
         items += shine(12, 98, 30, 130, 10, f / (FRAMES - 1))
         a = 2 * math.pi * f / FRAMES
-        items.append(sparkle(22 + 6 * math.cos(a), 24, 7 + 3 * math.sin(a), "#fffbe0"))
-        items.append(sparkle(96, 70 + 8 * math.sin(a), 5 + 3 * math.cos(a), "#fffbe0"))
+        items.append(sparkle(22 + 6 * math.cos(a), 24, 7 + 3 * math.sin(a), "#fffbe0", INK, 2.0))
+        items.append(sparkle(96, 70 + 8 * math.sin(a), 5 + 3 * math.cos(a), "#fffbe0", INK, 2.0))
     else:
         # a dull glint that hardly moves
-        items.append(sparkle(24, 26, 4 + (f % 2), "#e8dcae"))
+        items.append(sparkle(24, 26, 4 + (f % 2), "#e8dcae", INK, 2.0))
     return items
 
 
@@ -64,14 +64,12 @@ def make_mark(out):
     for f in range(4):
         d = Doc(160, 160)
         r = 52 + f * 6
-        d.add(poly(star_points(80, 80, r, r * 0.7, 10, f * 9), "#6f7782", OL, 3, op=0.9))
+        d.add(poly(star_points(80, 80, r, r * 0.7, 10, f * 9), "#6f7782", INK, 3, opacity=0.9))
         for k in range(7):
             a = 2 * math.pi * k / 7 + f * 0.3
             x, y = 80 + (30 + f * 10) * math.cos(a), 80 + (30 + f * 10) * math.sin(a) + f * 4
-            d.add(poly([(x - 5, y), (x, y - 6), (x + 6, y + 1), (x, y + 5)], "#d9bd6a", OL, 1.6))
-        for e in word_centered("/3", 80, 80, 30, fill="#ffffff", weight=3.8, ow=3.2,
-                               shade="#d6d8e4", spacing=2.6):
-            d.add(e)
+            d.add(poly([(x - 5, y), (x, y - 6), (x + 6, y + 1), (x, y + 5)], "#d9bd6a", INK, 1.6))
+        d.add(text("÷3", 80, 80, 28, fill="#ffffff", weight=3.0, ow=2.8, shade="#d6d8e4"))
         d.save(out, f"spr_goldenfake_no_{f}.svg")
 
 

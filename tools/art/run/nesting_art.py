@@ -6,16 +6,16 @@ small pieces.
 
 from challenge_art import run
 from parts import CAN_LOOKS, ORANGE, PICHI, arc_band, can, can_inside, head, look_label
-from svgkit import OL, Doc, ellipse, group, path
+from art.svgkit import INK, Doc, ellipse, group, path
 
 W, H = 96, 130
 
 
 def seam(x0, x1, y, ry):
     """The zig-zag seam round the middle where the can opens."""
-    return [path(arc_band(x0, x1, y, ry), "none", OL, 4.2),
+    return [path(arc_band(x0, x1, y, ry), "none", INK, 4.2),
             path(arc_band(x0, x1, y, ry), "none", "#ffffff", 1.6,
-                 extra='stroke-dasharray="5 4"')]
+                 stroke_dasharray="5 4")]
 
 
 def make_cans(out):
@@ -41,12 +41,12 @@ def cat_in_can(d, fur, eyes="open", bob=0.0, twitch=0, angry=False):
     mouth = "hiss" if angry else "smile"
     face = head(fur, 60 + bob, 75, "angry" if angry else eyes, 0, mouth, twitch, angry=angry,
                 bowed=(-14 if fur.pichi else None))
-    items = [ellipse(50, 126, 44, 4, "#000000", None, op=0.18)] + inside
+    items = [ellipse(50, 126, 44, 4, "#000000", None, opacity=0.18)] + inside
     items.append(group(face, "translate(48 46) scale(0.82) translate(-75 -60)"))
     items += front
     # two paws over the rim
     for px in (34, 62):
-        items.append(ellipse(px, 76, 9, 6, fur.base, OL, 3))
+        items.append(ellipse(px, 76, 9, 6, fur.base, INK, 3))
     return items
 
 
