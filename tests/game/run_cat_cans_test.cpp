@@ -134,7 +134,7 @@ TEST_F(CatCanTest, ThePichiCanncanLooksOrdinaryUntilPressed) {
         begin();
         gw.world().random().force({draw, 2});
         Entity* c = place("game_catncan", kSpawnX, kSpawnY);
-        EXPECT_EQ(static_cast<game::run::GameCatncan*>(c)->pichi, draw == 0 ? 1 : 0);
+        EXPECT_EQ(gw.world().first<game::run::GameCatncan>()->pichi, draw == 0 ? 1 : 0);
         EXPECT_EQ(c->sprite_name(), "spr_catncan");
         EXPECT_EQ(gw.g().image_index_can, 2);
         gw.run(2);
@@ -175,6 +175,8 @@ TEST_F(CatCanTest, APressedCanncanBurstsOutAndThenEndsTheRun) {
         gw.tap(kSpawnX, kSpawnY);
         EXPECT_EQ(gw.g().counter_catncan, 1);
         EXPECT_EQ(gw.g().counter_falsecat, 0);
+        ASSERT_TRUE(gw.run_until([this] { return counted("game_over_banner") > 0; }, 120));
+        EXPECT_EQ(gw.ini.number("stats_115.ini", "death_stats", "counter_catncan"), 1);
     }
 }
 
@@ -228,6 +230,7 @@ TEST_F(CatCanTest, APressedTailBristlesAndEndsTheRunTenFramesLater) {
         EXPECT_EQ(counted("game_over_banner"), 1) << "the run ends once";
         EXPECT_EQ(gw.g().totalgames, 1);
         EXPECT_EQ(gw.g().counter_tail, 1);
+        EXPECT_EQ(gw.ini.number("stats_115.ini", "death_stats", "counter_tail"), 1);
     }
 }
 
@@ -263,6 +266,36 @@ TEST_F(CatCanTest, PressesWhileTheGateIsClosedChangeNothing) {
         EXPECT_EQ(gw.g().counter_eyes + gw.g().counter_catncan + gw.g().counter_tail, 0);
         gw.run(kWait + 2);
         EXPECT_FALSE(ended());
+    }
+}
+
+}  // namespace
+}  // namespace vimbo::test
+
+namespace vimbo::test {
+namespace {
+
+// A run lost on each of these counts on the statistics screen of the next
+// launch: counted, saved, loaded and shown.
+TEST_F(CatCanTest, ALostRunShowsOnTheNextLaunchsStatistics) {
+    struct Case {
+        std::string kind, row;
+    };
+    for (const Case& c : std::vector<Case>{{"game_cat_tail", "LATA y COLA: 1"},
+                                           {"game_cat_eyes_piju", "LATA y OJOS: 1"},
+                                           {"game_catncan", "GATO'n'LATA: 1"}}) {
+        SCOPED_TRACE(c.kind);
+        fresh_launch();
+        begin();
+        gw.world().random().force({1, 1});
+        place(c.kind, kSpawnX, kSpawnY);
+        gw.tap(kSpawnX, kSpawnY);
+        ASSERT_TRUE(gw.run_until([this] { return counted("game_over_banner") > 0; }, 150));
+        gw.relaunch();
+        gw.start("rm_stats");
+        gw.step();
+        const std::vector<std::string> texts = gw.drawn_texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.row), texts.end());
     }
 }
 

@@ -213,7 +213,8 @@ TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
                                             "game_pairs_master",
                                             "game_cat_eyes_master",
                                             "game_catncan",
-                                            "game_cat_tail"};
+                                            "game_cat_tail",
+                                            "game_can_away_cat"};
     // These two place or move themselves as soon as they are made.
     const std::vector<std::string> on_the_move = {"game_appear", "game_horizontal"};
     // Masters that place their pieces and go at once: what one of them leaves,

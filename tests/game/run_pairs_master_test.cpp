@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/challenge.hpp"
 #include "game/run/pairs.hpp"
 #include "run_helpers.hpp"
 
@@ -119,13 +120,12 @@ TEST_F(PairsMasterTest, TwoEyesShareOneVariantAndTheSecondOnesCan) {
     EXPECT_EQ(gw.g().image_index_eyes, 4);
 }
 
-// Every look of this game's cat-like cans and smoke cans keeps its press area
-// within 120 px, so the two halves of a pair never take each other's press.
+// Every look that can be half of a pair keeps its press area within 120 px,
+// so the two halves never take each other's press.
 TEST_F(PairsMasterTest, HalvesSideBySideNeverShareAPress) {
-    const std::vector<std::string> kinds = {
-        "game_cat_tail", "game_cat_eyes_piju", "game_cat_eyes_pichi",
-        "game_catncan",  "game_smoke_can",     "game_toxic_can",
-        "game_can"};
+    gw.world().random().force({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    const std::vector<std::string> kinds(game::run::kPairKinds.begin(),
+                                         game::run::kPairKinds.end());
     for (const std::string& kind : kinds) {
         SCOPED_TRACE(kind);
         Entity* left = place(kind, kLeftX, kSpawnY);
@@ -192,6 +192,49 @@ TEST_F(PairsMasterTest, TwoHalvesFailingTogetherCountOneRunAndTwoCounters) {
         EXPECT_EQ(gw.g().totalgames, 1);
         EXPECT_EQ(gw.g().totalpoints, 7);
         EXPECT_EQ(counted("game_over_banner"), 1);
+    }
+}
+
+// The fault: the pause and the exit question's "no" woke everything, so a
+// half that a pressed cat had frozen came back, timed out, raised a second
+// counter and saved the run again.
+TEST_F(PairsMasterTest, AFrozenHalfStaysFrozenThroughPauseAndTheExitQuestion) {
+    constexpr double kNoX = 290, kAnswerY = 500;
+    for (const char* frozen : {"game_can", "game_smoke_can"}) {
+        SCOPED_TRACE(frozen);
+        fresh_launch();
+        begin();
+        gw.world().random().force({1, 1, 1, 1});
+        place("game_cat_tail", kLeftX, kSpawnY);
+        place(frozen, kRightX, kSpawnY);
+        gw.tap(kLeftX, kSpawnY);
+        ASSERT_EQ(counted(frozen), 0);
+        // The game is sent away during the tail's wait, and comes back.
+        gw.background();
+        gw.step();
+        ASSERT_EQ(counted("pause"), 1);
+        gw.tap(240, 400);
+        ASSERT_EQ(counted("pause"), 0);
+        EXPECT_EQ(counted(frozen), 0) << "the pause wakes only what it froze";
+        EXPECT_EQ(counted("game_cat_tail"), 1);
+        finish_run();
+        const int writes = gw.ini.writes;
+        // Over the banner: back, then "no".
+        gw.key_down(Key::back);
+        gw.step();
+        gw.key_up(Key::back);
+        gw.step();
+        ASSERT_EQ(counted("exit_no"), 1);
+        gw.tap(kNoX, kAnswerY);
+        EXPECT_EQ(counted("exit_no"), 0);
+        EXPECT_EQ(counted(frozen), 0) << "the question wakes only what it froze";
+        gw.run(60);
+        EXPECT_EQ(gw.g().counter_can, 0);
+        EXPECT_EQ(counted("game_smokegas"), 0);
+        EXPECT_EQ(gw.g().counter_tail, 1);
+        EXPECT_EQ(gw.g().totalgames, 1);
+        EXPECT_EQ(gw.ini.writes, writes) << "nothing saved again";
+        EXPECT_EQ(counted("game_gameover"), 0);
     }
 }
 

@@ -151,9 +151,10 @@ TEST_F(SmokeTest, CloudsBuildUpDriftWrapAndFade) {
         EXPECT_LT(left->alpha, 1 - 1e-6);
         gw.step();
         EXPECT_NEAR(left->alpha, 1, 1e-6);
-        // They drift right at 2 px a frame and wrap, staying one field apart so
-        // that the two pictures always cover the whole width.
-        for (int i = 0; i < 300 && !left->removed(); ++i) {
+        // They drift right at 2 px a frame and wrap (the right one after some
+        // 120 frames), staying one field apart so that the two pictures always
+        // cover the whole width; checked while the shorter-lived clouds last.
+        for (int i = 0; i < kToxicHold - kCloudBuildUp; ++i) {
             const double lo = std::min(left->x, right->x);
             const double hi = std::max(left->x, right->x);
             ASSERT_NEAR(hi - lo, 480, 1e-6) << "frame " << i;

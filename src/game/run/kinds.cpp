@@ -3,6 +3,7 @@
 #include "game/registry.hpp"
 #include "game/run/appear.hpp"
 #include "game/run/camouflage.hpp"
+#include "game/run/can_away.hpp"
 #include "game/run/catncan.hpp"
 #include "game/run/cats.hpp"
 #include "game/run/colours.hpp"
@@ -139,6 +140,11 @@ void register_run(World& world) {
 
     // The cat's tail.
     world.add_kind<GameCatTail>("game_cat_tail", "spr_cat_tail");
+
+    // The can under the cat.
+    world.add_kind<GameCanAwayCat>("game_can_away_cat", "spr_can_away_cat");
+    world.add_kind<GameCanAway>("game_can_away", "spr_can");
+    world.add_kind<GameCatEyesAway>("game_cat_eyes_away");
 
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",

@@ -6,19 +6,20 @@
 namespace vimbo::game {
 
 void add_run_sprites(World& world) {
-    // Cans and cats, centred on their entity.
+    // Cans and cats, centred on their entity; every look that can be half of a
+    // pair is at most 120 px wide, the distance between the halves.
     world.add_sprite({"spr_can", 6, 110, 150, 55, 75});
-    world.add_sprite({"spr_cat", 4, 150, 150, 75, 75});
-    world.add_sprite({"spr_pichi_normal", 4, 150, 150, 75, 75});
-    world.add_sprite({"spr_cats_angry", 2, 150, 150, 75, 75});
+    world.add_sprite({"spr_cat", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_pichi_normal", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_cats_angry", 2, 120, 150, 60, 75});
 
     // Decoys: the can dressed as a cat, the cat hiding in a can costume (with
     // its marker overlay and its two outcomes) and the ball of yarn.
-    world.add_sprite({"spr_can_falsecat", 2, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_falsecan", 4, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_empty", 2, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_falsecan_piju", 6, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_falsecan_pichi", 6, 150, 150, 75, 75});
+    world.add_sprite({"spr_can_falsecat", 2, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_falsecan", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_empty", 2, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_falsecan_piju", 6, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_falsecan_pichi", 6, 120, 150, 60, 75});
     world.add_sprite({"spr_can_distraction", 4, 150, 150, 75, 75});
 
     // Comic hit splashes (the run shows frames 0..9, the nesting split 0..10,
@@ -89,6 +90,9 @@ void add_run_sprites(World& world) {
     world.add_sprite({"spr_cat_tail", 4, 120, 160, 60, 90});
     world.add_sprite({"spr_cat_tail_pichi", 4, 120, 160, 60, 90});
     world.add_sprite({"spr_cat_tail_angry", 2, 120, 160, 60, 90});
+
+    // The cat lying over the can under it (the can is a plain can look).
+    world.add_sprite({"spr_can_away_cat", 4, 180, 170, 90, 100});
 
     // Score popups, anchored at their left middle.
     world.add_sprite({"spr_points_plus", 4, 100, 56, 0, 28});

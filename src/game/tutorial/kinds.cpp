@@ -98,7 +98,7 @@ void register_tutorial(World& world) {
     add_nesting(world, "tuto_russian_2b", "tuto_russian_2d", "tuto_russian_2c");
 
     // Course 3, demonstration.
-    world.add_kind<TutoAway3a0>("tuto_away_3a_0", "spr_cat");
+    world.add_kind<TutoAway3a0>("tuto_away_3a_0", "spr_can_away_cat");
     world.add_kind<TutoAway3b0>("tuto_away_3b_0", "spr_can");
     world.add_kind<TutoCamo3a0>("tuto_camo_3a_0", "spr_camo");
     world.add_kind<TutoCamo3b0>("tuto_camo_3b_0", "spr_camo");
@@ -121,7 +121,7 @@ void register_tutorial(World& world) {
     add_badge(world, "tuto_timer_3b_0", "tuto_timer_3a_0");
 
     // Course 3, drill.
-    world.add_kind<TutoAway3a>("tuto_away_3a", "spr_cat");
+    world.add_kind<TutoAway3a>("tuto_away_3a", "spr_can_away_cat");
     world.add_kind<TutoAway3b>("tuto_away_3b", "spr_can");
     world.add_kind<TutoCamo3a>("tuto_camo_3a", "spr_camo");
     world.add_kind<TutoCamo3b>("tuto_camo_3b", "spr_camo");

@@ -9,18 +9,21 @@ Every picture is 120x160 with the piece's place at (60, 90), so that a can, its
 colour and what is drawn over it line up, and two of them 120 px apart (the
 halves of a pair) never overlap.
 
-Usage: python3 tools/art/run/cat_cans.py [output folder]
+Usage: python3 tools/art/run/make_cat_can_sprites.py [output folder]
 """
 
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 
-from parts import (CAN_LOOKS, GREY, ORANGE, PICHI, anger_mark, arc_band, band_path,  # noqa
+from art.svgkit import (INK, RUN, Doc, circle, darken, ellipse, fmt, group, lighten,  # noqa
+                        path, poly, rect, sparkle, spiky_ellipse, star_points, text)
+
+from parts import (LINE, CAN_LOOKS, GREY, ORANGE, PICHI, anger_mark, arc_band, band_path,  # noqa
                    bow, can, can_inside, can_lid, cylinder_shading, head, look_label, tail)
-from svgkit import (OL, OW, Doc, circle, dark, ellipse, fmt, group, light, path, poly,  # noqa
-                    sparkle, spiky_ellipse, word_centered)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "sprites")
@@ -41,10 +44,9 @@ def save(doc, name):
 
 def hollow_can(doc, lid=True, open_top=False):
     """The can's metal with the label band left empty, for a colour drawn under it."""
-    met = doc.lin([(0, "#6f7782"), (0.12, "#aab2bc"), (0.3, "#eef2f6"), (0.42, "#ffffff"),
-                   (0.55, "#c9d0d8"), (0.82, "#8d959f"), (1, "#646b75")])
+    met = doc.lin(RUN.metal, box=True)
     yb = YT + CH
-    out = [ellipse(CX + 4, yb + 2, CW / 2 + 8, RY + 3, "#000000", None, op=0.18)]
+    out = [ellipse(CX + 4, yb + 2, CW / 2 + 8, RY + 3, "#000000", None, opacity=0.18)]
     top = (f"M{fmt(X0)} {fmt(YT)} V{fmt(YA)} A{fmt(CW / 2)} {fmt(RY)} 0 0 0 {fmt(X1)} "
            f"{fmt(YA)} V{fmt(YT)} Z")
     out.append(path(top, met, None))
@@ -52,11 +54,11 @@ def hollow_can(doc, lid=True, open_top=False):
     for t in (0.07, 0.13, 0.87, 0.93):
         y = YT + CH * t
         out.append(path(arc_band(X0, X1, y, RY), "none", "#5f6670", 2.2))
-        out.append(path(arc_band(X0 + 1, X1 - 1, y + 2.2, RY), "none", "#ffffff", 1.4, op=0.7))
-    out.append(path(arc_band(X0, X1, YA, RY), "none", OL, 2.2))
-    out.append(path(arc_band(X0, X1, YL, RY), "none", OL, 2.2))
+        out.append(path(arc_band(X0 + 1, X1 - 1, y + 2.2, RY), "none", "#ffffff", 1.4, opacity=0.7))
+    out.append(path(arc_band(X0, X1, YA, RY), "none", INK, 2.2))
+    out.append(path(arc_band(X0, X1, YL, RY), "none", INK, 2.2))
     out.append(path(f"M{fmt(X0)} {fmt(YT)} V{fmt(yb)} A{fmt(CW / 2)} {fmt(RY)} 0 0 0 "
-                    f"{fmt(X1)} {fmt(yb)} V{fmt(YT)}", "none", OL, OW))
+                    f"{fmt(X1)} {fmt(yb)} V{fmt(YT)}", "none", INK, LINE))
     if open_top:
         out += can_inside(doc, CX, YT, CW / 2, RY)
     elif lid:
@@ -78,7 +80,7 @@ def make_colours():
         hb = (YL - YA) * 0.1
         d.add(path(band_path(X0, X1, YA + hb * 0.6, YA + hb * 1.5, RY), accent, None))
         d.add(path(band_path(X0, X1, YL - hb * 1.5, YL - hb * 0.6, RY), accent, None))
-        for e in paw(CX, (YA + YL) / 2 + RY * 0.7, 1.6, light(main, 0.55)):
+        for e in paw(CX, (YA + YL) / 2 + RY * 0.7, 1.6, lighten(main, 0.55)):
             d.add(e)
         for e in cylinder_shading(X0, X1, YA, YL, RY):
             d.add(e)
@@ -96,7 +98,7 @@ def can_normal(doc, i):
     items.append(path(f"M{fmt(X0 + 2)} {fmt(YT)} C{fmt(X0 + 4)} {fmt(LID_Y + 4)} "
                       f"{fmt(X1 - 4)} {fmt(LID_Y - 2)} {fmt(X1 - 2)} {fmt(YT - 2)} "
                       f"A{fmt(CW / 2 - 2)} {fmt(RY)} 0 0 1 {fmt(X0 + 2)} {fmt(YT)} Z",
-                      "#141019", OL, 2.4))
+                      "#141019", INK, 2.4))
     lid = can_lid(doc, 0, 0, CW / 2 + 2, RY + 1)
     items.append(group(lid, f"translate({fmt(CX + 4)} {fmt(LID_Y - 2)}) rotate(-9)"))
     return items
@@ -119,7 +121,7 @@ def glowing_eyes(colour, pupil, openness, pichi=False, look=0):
     for side in (-1, 1):
         ex = CX + side * 15
         ry = 6.5 * openness
-        out.append(ellipse(ex, EYE_Y, 11, 9, colour, None, op=0.25))
+        out.append(ellipse(ex, EYE_Y, 11, 9, colour, None, opacity=0.25))
         if openness < 0.2:
             out.append(path(f"M{fmt(ex - 7)} {fmt(EYE_Y)} Q{fmt(ex)} {fmt(EYE_Y + 3)} "
                             f"{fmt(ex + 7)} {fmt(EYE_Y)}", "none", colour, 2.4))
@@ -142,14 +144,14 @@ def make_eyes():
             for e in glowing_eyes(colour, pupil, op, pichi, (0, -1, 0, 1)[f]):
                 d.add(e)
             if pichi:
-                d.add(sparkle(CX + 40, EYE_Y - 22, 5 + f % 2 * 2, "#fff3a6"))
+                d.add(sparkle(CX + 40, EYE_Y - 22, 5 + f % 2 * 2, RUN.star, INK, 2.0))
             save(d, f"{name}_{f}.svg")
     for f, (colour, pichi) in enumerate((("#ff5a3c", False), ("#ff3f9a", True))):
         d = Doc(W, H)
         for side in (-1, 1):
             ex = CX + side * 15
             inner, outer = ex - side * 8, ex + side * 8
-            d.add(ellipse(ex, EYE_Y, 12, 9, colour, None, op=0.3))
+            d.add(ellipse(ex, EYE_Y, 12, 9, colour, None, opacity=0.3))
             d.add(path(f"M{fmt(outer)} {fmt(EYE_Y - 4)} L{fmt(inner)} {fmt(EYE_Y + 1)} "
                        f"C{fmt(inner)} {fmt(EYE_Y + 6)} {fmt(outer)} {fmt(EYE_Y + 7)} "
                        f"{fmt(outer)} {fmt(EYE_Y - 4)} Z", colour, None))
@@ -168,9 +170,9 @@ def curled_cat(fur, f):
     out += head(fur, hy, CX, "closed", 0, "smile", (0, 0, 0, -10)[f], False,
                 bowed=(-12 if fur.pichi else None))
     for px in (CX - 18, CX + 18):
-        out.append(ellipse(px, YT + 4, 12, 7, fur.base, OL, OW))
+        out.append(ellipse(px, YT + 4, 12, 7, fur.base, INK, LINE))
         out.append(path(f"M{fmt(px - 4)} {fmt(YT + 1)} V{fmt(YT + 6)} M{fmt(px + 4)} "
-                        f"{fmt(YT + 1)} V{fmt(YT + 6)}", "none", OL, 1.6))
+                        f"{fmt(YT + 1)} V{fmt(YT + 6)}", "none", INK, 1.6))
     return out
 
 
@@ -189,8 +191,7 @@ def make_catncan():
         for k in range(2):
             z = (f + k * 2) % 4
             x, y, s = CX + 30 + z * 3, YT - 50 - z * 6, 9 + z * 2
-            for e in word_centered("Z", x, y, s, fill="#ffffff", weight=2.6, ow=1.6):
-                d.add(e)
+            d.add(text("Z", x, y, s, fill="#ffffff", ow=1.6))
         save(d, f"spr_catncan_{f}.svg")
 
 
@@ -204,12 +205,12 @@ def make_catncan_outcome(name, fur):
             items += head(fur, hy, CX, "open", 0, "smile", bowed=(-12 if fur.pichi else None))
         else:
             # the fur stands on end behind the head
-            items.append(poly(spiky_ellipse(CX, hy + 18, 40, 26, 14, 0.2, 3), fur.base, OL, OW))
+            items.append(poly(spiky_ellipse(CX, hy + 18, 40, 26, 14, 0.2, 3), fur.base, INK, LINE))
             items += head(fur, hy, CX, "angry", 0, "hiss" if f % 2 else "hiss_wide", angry=True,
                           bowed=(-18 if fur.pichi else None))
         for side in (-1, 1):
             px = CX + side * 26
-            items.append(ellipse(px, YT + 2, 11, 6.5, fur.base, OL, OW))
+            items.append(ellipse(px, YT + 2, 11, 6.5, fur.base, INK, LINE))
             if f:
                 for k in (-4, 0, 4):
                     items.append(path(f"M{fmt(px + k)} {fmt(YT + 6)} l0 3", "none", "#ffffff",
@@ -219,8 +220,7 @@ def make_catncan_outcome(name, fur):
         if f:
             d.add(anger_mark(CX + 40, max(10, hy - 30), 8 + f))
         else:
-            for e in word_centered("!", CX + 40, hy - 22, 16, fill="#ff5a3c", weight=3.2):
-                d.add(e)
+            d.add(text("!", CX + 40, hy - 22, 16, fill="#ff5a3c", weight=2.6))
         save(d, f"{name}_{f}.svg")
 
 
@@ -243,12 +243,12 @@ def make_tail():
         for f in range(4):
             d = Doc(W, H)
             items = hollow_can(d, lid=True)
-            items.append(ellipse(CX + 6, YT, 9, 3, "#141019", OL, 2))
+            items.append(ellipse(CX + 6, YT, 9, 3, "#141019", INK, 2))
             items += tail(fur, (CX + 6, YT), TAIL_WAVES[f], 12)
             if fur.pichi:
                 ex, ey = TAIL_WAVES[f][2]
                 items.append(bow(ex + 4, ey + 4, 0.55, 20))
-                items.append(sparkle(18, 30 + f * 3, 6, "#fff3a6"))
+                items.append(sparkle(18, 30 + f * 3, 6, RUN.star, INK, 2.0))
             for e in items:
                 d.add(e)
             save(d, f"{name}_{f}.svg")
@@ -257,13 +257,13 @@ def make_tail():
         # the tail bristles straight up; angry eyes glare under the lifted lid
         tp = spiky_ellipse(0, 0, 11, 34, 12, 0.32)
         tc = fur.ear if fur.pichi else (fur.stripes or fur.shade)
-        d.add(group([poly(tp, fur.base, OL, OW),
+        d.add(group([poly(tp, fur.base, INK, LINE),
                      poly(spiky_ellipse(0, -24, 7, 10, 6, 0.25), tc, None)],
                     f"translate({fmt(CX + 14)} {fmt(YT - 40)}) rotate(8)"))
         for e in hollow_can(d, lid=False, open_top=True):
             d.add(e)
         d.add(path(f"M{fmt(X0 + 4)} {fmt(YT)} C{fmt(X0 + 8)} {fmt(YT - 12)} {fmt(X1 - 8)} "
-                   f"{fmt(YT - 12)} {fmt(X1 - 4)} {fmt(YT)} Z", "#141019", OL, 2.4))
+                   f"{fmt(YT - 12)} {fmt(X1 - 4)} {fmt(YT)} Z", "#141019", INK, 2.4))
         for side in (-1, 1):
             ex = CX + side * 14
             inner, outer = ex - side * 7, ex + side * 7
