@@ -8,12 +8,14 @@ namespace vimbo::game {
 void install(World& world) {
     add_run_sprites(world);
     add_ui_sprites(world);
+    add_tutorial_sprites(world);
     add_minigame_sprites(world);
     register_saved_data(world);
     register_run(world);
     register_shell(world);
     register_scores(world);
     register_screens(world);
+    register_tutorial(world);
     register_minigames(world);
 }
 
