@@ -70,6 +70,11 @@ std::string find_asset_dir() {
     return base + "assets";
 }
 
+TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
+    return TexturePtr(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h));
+}
+
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
                      std::ostream& err)
     : renderer_(renderer), assets_(std::move(asset_dir)), density_(density), err_(err) {

@@ -32,6 +32,9 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+// The texture a host draws a frame into before it is shown, `w` x `h` pixels.
+TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h);
+
 class SdlCanvas final : public Canvas {
 public:
     SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
