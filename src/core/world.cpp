@@ -44,7 +44,7 @@ Clock& World::clock() {
 
 void World::add_kind_factory(std::string_view name, std::string_view sprite,
                              std::function<std::unique_ptr<Entity>()> make) {
-    if (kind_by_name_.count(std::string(name))) {
+    if (kind_by_name_.find(name) != kind_by_name_.end()) {
         std::cerr << "vimbo: kind '" << name << "' registered twice\n";
         return;
     }
@@ -125,7 +125,7 @@ bool World::knows_kind(std::string_view name) const {
 }
 
 int World::kind_index(std::string_view name) const {
-    auto it = kind_by_name_.find(std::string(name));
+    auto it = kind_by_name_.find(name);
     return it == kind_by_name_.end() ? -1 : it->second;
 }
 

@@ -125,7 +125,8 @@ int run_headless(const Options& o) {
     std::optional<Trace> trace;
     if (trace_out != nullptr) trace.emplace(*trace_out);
 
-    FakeSound sound(game::sound_lengths());
+    // The trace holds every sound call: the fake mixer keeps no log of its own.
+    FakeSound sound(game::sound_lengths(), 0);
     SimpleIniStore ini(*save_dir);
     CurlHttp http;
     SystemResolver resolver;

@@ -27,6 +27,7 @@ constexpr const char* kFallbackFont = "fnt_ui";
 // sharp when the window is scaled up.
 constexpr double kPictureOversampling = 2.0;
 constexpr Color kPlaceholderColor = Color::rgb(0xFF00FF);
+constexpr double kFullTurn = 360;
 
 const FontEntry* builtin_font(const std::string& name) {
     for (const auto& f : kFonts) {
@@ -70,9 +71,24 @@ std::string find_asset_dir() {
     return base + "assets";
 }
 
+Uint32 picture_format(SDL_Renderer* renderer) {
+    // The renderer's first format with alpha: the one SDL gives the textures
+    // it makes from the pictures.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
+    // In the pictures' own format the software renderer blends them with its
+    // fast loops; in any other it converts every pixel one by one.
     return TexturePtr(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        SDL_CreateTexture(renderer, picture_format(renderer), SDL_TEXTUREACCESS_TARGET, w, h));
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
@@ -174,6 +190,12 @@ void SdlCanvas::copy(SDL_Texture* t, double x, double y, double w, double h, dou
     int flip = SDL_FLIP_NONE;
     if (flip_x) flip |= SDL_FLIP_HORIZONTAL;
     if (flip_y) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE && std::fmod(angle, kFullTurn) == 0) {
+        // Neither turned nor mirrored: the plain copy, which the software
+        // renderer blits without a rotation pass.
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        return;
+    }
     // SDL turns clockwise; our angles turn counter-clockwise.
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));

@@ -32,7 +32,10 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-// The texture a host draws a frame into before it is shown, `w` x `h` pixels.
+// The pixel format of the textures the renderer makes from pictures.
+Uint32 picture_format(SDL_Renderer* renderer);
+// The texture a host draws a frame into before it is shown, `w` x `h` pixels,
+// in the pictures' format.
 TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h);
 
 class SdlCanvas final : public Canvas {
