@@ -127,7 +127,7 @@ int run_headless(const Options& o) {
 
     // The trace holds every sound call: the fake mixer keeps no log of its own.
     FakeSound sound(game::sound_lengths(), 0);
-    SimpleIniStore ini(*save_dir);
+    SimpleIniStore ini(*save_dir, std::cerr, Commits::in_background);
     CurlHttp http;
     SystemResolver resolver;
     NullBrowser browser;

@@ -293,7 +293,7 @@ int WindowHost::run() {
 
     const std::string assets = find_asset_dir();
     SdlSound sound(assets + "/sounds", game::sound_lengths());
-    SimpleIniStore ini(*save_dir);
+    SimpleIniStore ini(*save_dir, std::cerr, Commits::in_background);
     CurlHttp http;
     SystemResolver resolver;
     XdgBrowser browser;
