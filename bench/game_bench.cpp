@@ -201,6 +201,12 @@ void per_screen() {
     Painters painters;
     Sampler sampler(painters);
     Player player(kSeed);
+    const auto t0 = Clock::now();
+    painters.one().prepare(player.world().sprites());
+    const auto t1 = Clock::now();
+    painters.two().prepare(player.world().sprites());
+    std::printf("  (every picture prepared before the first frame: %.0f ms at 1x, %.0f ms at 2x)\n",
+                Ms(t1 - t0).count(), Ms(Clock::now() - t1).count());
     player.on_frame([&](World& w, double us) { sampler.frame(w, us); });
     std::ostringstream log;
     player.tour(log);
@@ -338,13 +344,16 @@ void window(const fs::path& work, const std::string& tour_script, std::int64_t t
                              kDummyDrivers);
     double r_ms = 0, first_ms = 0, logic = 0, whole = 0;
     long long slow = 0;
-    if (std::sscanf(f.out.c_str(), "%lf %lf %lf %lf %lld", &r_ms, &first_ms, &logic, &whole,
-                    &slow) != 5) {
+    int late = 0;
+    if (std::sscanf(f.out.c_str(), "%lf %lf %lf %lf %lld %d", &r_ms, &first_ms, &logic, &whole,
+                    &slow, &late) != 6) {
         std::printf("  the window's tour failed (status %d)\n", f.status);
         return;
     }
-    std::printf("  the tour in the window: %lld frames, %lld of them over %.1f ms\n",
-                static_cast<long long>(tour_frames), slow, kStallGoalMs);
+    std::printf(
+        "  the tour in the window: %lld frames, %lld of them over %.1f ms; %d pictures "
+        "loaded while playing\n",
+        static_cast<long long>(tour_frames), slow, kStallGoalMs, late);
     row("slowest frame in the window (logic and drawing)", whole, "ms", kStallGoalMs, true);
     row("slowest step of the game in the window (saves included)", logic, "ms", kSaveGoalMs, true);
     row("peak memory once every screen and song has been shown", f.peak_mb, "MB",
@@ -366,9 +375,9 @@ int window_child(const std::string& script_file, const std::string& save_dir, st
     o.save_dir = save_dir;
     o.seed = kSeed;
     const int rc = run_window(o, &drive);
-    std::printf("%f %f %f %f %lld\n", drive.renderer_ms, drive.first_present_ms,
+    std::printf("%f %f %f %f %lld %d\n", drive.renderer_ms, drive.first_present_ms,
                 drive.worst_logic_ms, drive.worst_frame_ms,
-                static_cast<long long>(drive.slow_frames));
+                static_cast<long long>(drive.slow_frames), drive.late_picture_loads);
     return rc;
 }
 

@@ -85,6 +85,13 @@ const SpriteInfo* World::find_sprite(std::string_view name) const {
     return it == sprites_.end() ? nullptr : it->second.get();
 }
 
+std::vector<const SpriteInfo*> World::sprites() const {
+    std::vector<const SpriteInfo*> out;
+    out.reserve(sprites_.size());
+    for (const auto& [name, info] : sprites_) out.push_back(info.get());
+    return out;
+}
+
 const Script* World::find_script(std::string_view name) const {
     auto it = scripts_.find(name);
     return it == scripts_.end() ? nullptr : &it->second;

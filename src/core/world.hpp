@@ -91,6 +91,8 @@ public:
     bool has_kind(std::string_view name, CallSite at = CallSite::current()) const;
     bool has_screen(std::string_view name) const;
     const SpriteInfo* find_sprite(std::string_view name) const;
+    // Every registered sprite, by name.
+    std::vector<const SpriteInfo*> sprites() const;
     const Script* find_script(std::string_view name) const;
     std::vector<std::string> kind_names() const;
     std::vector<std::string> planned_kind_names() const;

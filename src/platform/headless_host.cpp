@@ -42,7 +42,7 @@ public:
     }
 
     bool take(const World& world, const std::string& file) {
-        if (!ready()) return false;
+        if (!ready(world)) return false;
         canvas_->clear(kBlack);
         world.draw(*canvas_);
         SDL_RenderFlush(renderer_);
@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    bool ready() {
+    bool ready(const World& world) {
         if (canvas_) return true;
         if (failed_) return false;
         failed_ = true;
@@ -75,6 +75,7 @@ private:
             return false;
         }
         canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), 1.0);
+        canvas_->prepare(world.sprites());
         failed_ = false;
         return true;
     }

@@ -190,8 +190,12 @@ public:
             Pending& p = pending_[name];
             p.path = path;
             p.text = std::move(text);
-            p.version = ++versions_;
-            order_.push_back({name, p.version});
+            ++p.version;
+            // A file waits in the queue once: its turn writes its newest text.
+            if (!p.queued) {
+                p.queued = true;
+                order_.push_back(name);
+            }
         }
         wake_.notify_all();
     }
@@ -219,11 +223,8 @@ private:
     struct Pending {
         std::string path;
         std::string text;
-        std::uint64_t version = 0;
-    };
-    struct Job {
-        std::string name;
-        std::uint64_t version = 0;
+        std::uint64_t version = 0;  // closes so far
+        bool queued = false;        // waiting in the queue
     };
 
     std::string take_failures(std::unique_lock<std::mutex>&) {
@@ -237,23 +238,25 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });
             if (order_.empty()) return;  // stopping, with nothing left to write
-            const Job job = order_.front();
+            const std::string name = order_.front();
             order_.pop_front();
-            const auto it = pending_.find(job.name);
-            // A newer close of the same file comes later in the queue.
-            if (it == pending_.end() || it->second.version != job.version) continue;
-            const std::string path = it->second.path;
-            const std::string text = it->second.text;
+            Pending& p = pending_.at(name);
+            p.queued = false;
+            const std::string path = p.path;
+            const std::string text = p.text;
+            const std::uint64_t version = p.version;
             busy_ = true;
             lock.unlock();
             std::string why;
             const std::string folder = std::filesystem::path(path).parent_path().string();
-            const bool ok = write_atomically(path, folder, job.name, text, why);
+            const bool ok = write_atomically(path, folder, name, text, why);
             lock.lock();
             busy_ = false;
-            if (!ok) failures_ += not_written(job.name, why);
-            const auto now = pending_.find(job.name);
-            if (now != pending_.end() && now->second.version == job.version) pending_.erase(now);
+            if (!ok) failures_ += not_written(name, why);
+            // Closed again meanwhile: the file is queued again with that text.
+            if (const auto now = pending_.find(name); now->second.version == version) {
+                pending_.erase(now);
+            }
             if (order_.empty()) done_.notify_all();
         }
     }
@@ -262,8 +265,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     std::map<std::string, Pending> pending_;
-    std::deque<Job> order_;
-    std::uint64_t versions_ = 0;
+    std::deque<std::string> order_;
     bool busy_ = false;
     bool stopping_ = false;
     std::string failures_;

@@ -305,6 +305,8 @@ int WindowHost::run() {
     World world(ports, &game);
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
     if (!open_window()) return 1;
+    // Every picture ready before the first frame: no frame waits for one.
+    canvas_->prepare(world.sprites());
 
     if (drive_ != nullptr) return run_driven(world);
 
@@ -370,6 +372,7 @@ int WindowHost::run_driven(World& world) {
         drive_->worst_frame_ms = std::max(drive_->worst_frame_ms, whole);
         if (whole > frame_ms) ++drive_->slow_frames;
     }
+    drive_->late_picture_loads = canvas_->late_loads();
     return 0;
 }
 

@@ -41,6 +41,7 @@ struct WindowDrive {
     double worst_logic_ms = 0;     // the slowest step of the game, after the first
     double worst_frame_ms = 0;     // the slowest frame, logic and drawing, after the first
     std::int64_t slow_frames = 0;  // frames, after the first, over one frame's time
+    int late_picture_loads = 0;    // pictures loaded while playing (0: all were ready)
 };
 
 // Runs the game in a window until it quits or the window is closed.
