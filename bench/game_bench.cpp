@@ -1,15 +1,15 @@
 // vimbo_bench: what a player feels, measured on the real game.
 //
-//   1. Per screen, the cost of the game's logic and of drawing a frame in
-//      software at 1x (the headless screenshots) and 2x (the window's frame),
-//      on frames of a scripted tour of the game: the arcade's busiest moments,
-//      the game-over banner's fade, the score screen, the menu and the rest.
-//   2. The game thread's share of a save on a real disk.
-//   3. The window (dummy video and audio drivers, software renderer) playing
-//      the same tour: the first frame after launch, the slowest frame and the
-//      peak memory once every screen and song has been shown.
-//   4. Headless runs of the real command line on a real disk: speed against
+//   1. The window (dummy video and audio drivers, software renderer) playing
+//      a scripted tour of the game: the first frame after launch, the slowest
+//      frame and the peak memory once every screen and song has been shown.
+//   2. Headless runs of the real command line on a real disk: speed against
 //      real time, and memory over a short and a long run.
+//   3. The game thread's share of a save on a real disk.
+//   4. Per screen, the cost of the game's logic and of drawing a frame in
+//      software at 1x (the headless screenshots) and 2x (the window's frame),
+//      on frames of the tour: the arcade's busiest moments, the game-over
+//      banner's fade, the score screen, the menu and the rest.
 //
 // Each figure is printed beside its goal. The machine may be shared and
 // noisy: medians are printed where one slow moment says nothing.
@@ -197,7 +197,7 @@ private:
 };
 
 void per_screen() {
-    std::printf("\n1. Logic and software drawing per screen, on the tour's frames\n");
+    std::printf("\n4. Logic and software drawing per screen, on the tour's frames\n");
     Painters painters;
     Sampler sampler(painters);
     Player player(kSeed);
@@ -237,13 +237,14 @@ void per_screen() {
 
 // ------------------------------------------------------------ saves
 void saves(const fs::path& dir) {
-    std::printf("\n2. Saves on a real disk (%s)\n", dir.c_str());
+    std::printf("\n3. Saves on a real disk (%s)\n", dir.c_str());
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::vector<double> ms;
     {
         std::ostringstream err;
-        SimpleIniStore store(dir.string(), err);
+        // As the hosts keep them: committed by the writer thread.
+        SimpleIniStore store(dir.string(), err, Commits::in_background);
         for (int i = 0; i < 40; ++i) {
             const auto t0 = Clock::now();
             // What the end of a run writes: the statistics, then the record.
@@ -321,7 +322,7 @@ void fresh_save(const fs::path& dir) {
 const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
 
 void window(const fs::path& work, const std::string& tour_script, std::int64_t tour_frames) {
-    std::printf("\n3. The window (dummy video and audio drivers: software rendering)\n");
+    std::printf("\n1. The window (dummy video and audio drivers: software rendering)\n");
     const std::string self = (own_folder() / "vimbo_bench").string();
     std::vector<double> first, renderer;
     for (int i = 0; i < kLaunches; ++i) {
@@ -382,7 +383,7 @@ int window_child(const std::string& script_file, const std::string& save_dir, st
 }
 
 void headless(const fs::path& work, std::int64_t long_frames) {
-    std::printf("\n4. Headless runs of the real command line on a real disk (%s)\n", work.c_str());
+    std::printf("\n2. Headless runs of the real command line on a real disk (%s)\n", work.c_str());
     const std::int64_t short_frames = long_frames / 4;
     Player player(kSeed, "rm_game");
     std::ostringstream log;
@@ -442,15 +443,17 @@ int main(int argc, char** argv) {
     std::printf("The tour: %lld frames (%.0f s of play)\n", static_cast<long long>(tour_frames),
                 static_cast<double>(tour_frames) / vimbo::kFramesPerSecond);
 
+    // The processes first, while this one is small: a spawned child starts
+    // its memory count from its parent's.
+    window(work, tour_script, tour_frames);
+    headless(work, quick ? 30000 : 120000);
+    saves(work / "saves");
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vimbo_bench: cannot start SDL (%s)\n", SDL_GetError());
         return 1;
     }
     per_screen();
-    saves(work / "saves");
-    window(work, tour_script, tour_frames);
-    headless(work, quick ? 30000 : 120000);
     SDL_Quit();
     return 0;
 }
