@@ -19,6 +19,7 @@ namespace {
 constexpr float kHitPeak = 0.9f;
 constexpr float kEffectPeak = 0.8f;
 constexpr float kJinglePeak = 0.85f;
+constexpr float kHornPeak = 0.3f;  // under the jingles that sound with it
 constexpr int kFadeIn = 32;
 constexpr int kFadeOut = 441;  // 10 ms
 
@@ -279,21 +280,24 @@ Buffer basket_boo(int n) {
 }
 
 Buffer basket_horn(int n) {
+    // The arena's end-of-time horn: two reeds a rough interval apart, soft
+    // and round enough to sit under the result's jingle that sounds with it.
     Buffer b(static_cast<std::size_t>(n));
     dsp::Osc a(1u), c(2u, 0.3), sub(3u);
     dsp::Biquad tone;
-    tone.lowpass(2600.0, 1.0);
+    tone.lowpass(1500.0, 0.8);
     const double dur = seconds(n);
     for (int i = 0; i < n; ++i) {
         const double t = seconds(i);
-        // two reeds a rough interval apart: the arena's end-of-time buzzer
-        const double s = a.next(dsp::Wave::Saw, 220.0) + 0.8 * c.next(dsp::Wave::Square, 277.0) +
-                         0.5 * sub.next(dsp::Wave::Square, 110.0);
-        const double env = std::min(1.0, t / 0.012) * std::min(1.0, (dur - t) / 0.06);
+        const double s = a.next(dsp::Wave::Saw, 220.0) + 0.6 * c.next(dsp::Wave::Saw, 277.0) +
+                         0.3 * sub.next(dsp::Wave::Triangle, 110.0);
+        const double swell = std::min(1.0, t / 0.04);
+        const double fade = std::min(1.0, (dur - t) / 0.25);
+        const double env = swell * fade * (0.55 + 0.45 * std::exp(-t * 2.5));
         b[static_cast<std::size_t>(i)] =
-            static_cast<float>(std::tanh(tone.process(static_cast<float>(s)) * 1.8) * env);
+            static_cast<float>(tone.process(static_cast<float>(s)) * env);
     }
-    return finish(std::move(b), 0.75f);
+    return finish(std::move(b), kHornPeak);
 }
 
 Buffer gameover(int n) {

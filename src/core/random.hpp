@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vimbo {
@@ -25,6 +26,15 @@ public:
     bool one_in(int n);
     // One of the listed values, each entry equally likely.
     double pick(const std::vector<double>& values);
+    // Puts the values in a random order (Fisher–Yates), every order equally
+    // likely; drawn from this generator, so a seeded run deals the same.
+    template <class T>
+    void shuffle(std::vector<T>& values) {
+        for (std::size_t i = values.size(); i > 1; --i) {
+            const auto j = static_cast<std::size_t>(range(0, static_cast<int>(i) - 1));
+            std::swap(values[i - 1], values[j]);
+        }
+    }
 
     // The next draws return these (each clamped to the asked range), in order,
     // before the generator is used again. For tests.

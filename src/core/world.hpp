@@ -117,6 +117,10 @@ public:
     void start(std::string_view first_screen, std::string_view boot_kind = "");
     void step(const std::vector<InputEvent>& events = {});
     void draw(Canvas& c) const;
+    // A TrueType font from a file at a size, for an entity that draws with
+    // it: returns the font name to draw with. The canvas loads it before the
+    // next drawing; asking again for the same file and size loads nothing new.
+    std::string load_font(std::string_view file, int size);
     // Gives HTTP requests still in flight up to `ms` to finish and hands
     // their replies to the entities (a headless run's last act).
     void drain_http(int ms);
@@ -284,7 +288,16 @@ private:
     double touch_x_ = 0, touch_y_ = 0;
     bool touch_down_ = false;
     std::array<bool, kKeyCount> keys_{};
+    std::array<bool, kKeyCount> release_next_{};  // let go in the frame that pressed it
     bool os_paused_ = false;
+
+    struct FontLoad {
+        std::string name, file;
+        int size = 0;
+    };
+    std::vector<FontLoad> fonts_;
+    mutable const Canvas* fonts_canvas_ = nullptr;  // the canvas that has them
+    mutable std::size_t fonts_loaded_ = 0;          // how many of them it has
 
     Random random_;
     Context* context_;

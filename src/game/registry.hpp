@@ -6,13 +6,15 @@
 
 namespace vimbo::game {
 
-void add_run_sprites(World& world);  // run/sprites.cpp
-void add_ui_sprites(World& world);   // shell/sprites.cpp
+void add_run_sprites(World& world);       // run/sprites.cpp
+void add_ui_sprites(World& world);        // shell/sprites.cpp
+void add_minigame_sprites(World& world);  // minigames/sprites.cpp
 
 void register_saved_data(World& world);  // shell/saved_data.cpp: the three loaders
 void register_run(World& world);         // run/kinds.cpp: rm_game and its kinds
 void register_shell(World& world);       // shell/kinds.cpp: title, menu, overlays, music, clues
 void register_scores(World& world);      // scores/kinds.cpp: rm_score, the scoreboard
 void register_screens(World& world);     // screens/kinds.cpp: statistics, credits, bare screens
+void register_minigames(World& world);   // minigames/kinds.cpp: rm_minigames and the three games
 
 }  // namespace vimbo::game

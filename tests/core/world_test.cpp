@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -504,6 +507,37 @@ TEST_F(Fixture, KeysAreReportedOnPressAndWhileHeld) {
     EXPECT_FALSE(world.key_held(Key::m));
 }
 
+// A key pressed and let go before one frame ran counts as a press held for
+// one frame, released in the next: a quick back key is never lost.
+TEST_F(Fixture, AKeyTappedWithinOneFrameIsHeldForThatFrame) {
+    using T = InputEvent::Type;
+    struct HeldCounter : Entity {
+        int pressed = 0, held = 0;
+        void on_key_pressed(Key) override { ++pressed; }
+        void on_key_held(Key) override { ++held; }
+    };
+    world.add_kind<HeldCounter>("held_counter");
+    auto* counter = static_cast<HeldCounter*>(world.create("held_counter", 0, 0));
+    world.step({InputEvent{T::key_down, 0, 0, Key::back}, InputEvent{T::key_up, 0, 0, Key::back}});
+    EXPECT_EQ(counter->pressed, 1);
+    EXPECT_EQ(counter->held, 1);
+    EXPECT_TRUE(world.key_held(Key::back));
+    world.step();
+    EXPECT_FALSE(world.key_held(Key::back));
+    EXPECT_EQ(counter->held, 1);
+    // Down, up and down again: still held afterwards.
+    world.step({InputEvent{T::key_down, 0, 0, Key::m}, InputEvent{T::key_up, 0, 0, Key::m},
+                InputEvent{T::key_down, 0, 0, Key::m}});
+    world.step();
+    EXPECT_TRUE(world.key_held(Key::m));
+    // A quick tap right after the deferred release presses anew.
+    world.step({InputEvent{T::key_up, 0, 0, Key::m}});
+    world.step({InputEvent{T::key_down, 0, 0, Key::back}, InputEvent{T::key_up, 0, 0, Key::back}});
+    world.step({InputEvent{T::key_down, 0, 0, Key::back}, InputEvent{T::key_up, 0, 0, Key::back}});
+    EXPECT_EQ(counter->pressed, 4);
+    EXPECT_TRUE(world.key_held(Key::back));
+}
+
 TEST_F(Fixture, UnknownNamesAreReportedNotFatal) {
     world.set_strict_names(false);  // as in a release build
     EXPECT_EQ(world.create("no_such_kind", 0, 0), nullptr);
@@ -677,6 +711,55 @@ TEST(RandomDraws, FixedSeedMakesReseedRepeatable) {
     c.reseed(111);
     d.reseed(222);
     EXPECT_NE(c.range(0, 1000000), d.range(0, 1000000));
+}
+
+TEST(RandomDraws, ShuffleIsAPermutationEveryOrderEquallyLikelyAndSeeded) {
+    Random r(5);
+    std::map<std::vector<int>, int> orders;
+    for (int i = 0; i < 6000; ++i) {
+        std::vector<int> v = {0, 1, 2};
+        r.shuffle(v);
+        ++orders[v];
+    }
+    ASSERT_EQ(orders.size(), 6u);  // only the six orders of {0, 1, 2}, each of them
+    for (const auto& [order, n] : orders) EXPECT_GT(n, 850) << order[0] << order[1] << order[2];
+
+    std::vector<int> a(26), b(26);
+    for (int i = 0; i < 26; ++i)
+        a[static_cast<std::size_t>(i)] = b[static_cast<std::size_t>(i)] = i;
+    Random ra(11), rb(11);
+    ra.shuffle(a);
+    rb.shuffle(b);
+    EXPECT_EQ(a, b);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 26; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+
+    std::vector<int> none, one = {4};
+    r.shuffle(none);
+    r.shuffle(one);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(one, std::vector<int>{4});
+}
+
+TEST_F(Fixture, FontsAskedForByEntitiesReachEachCanvasOnceBeforeItDraws) {
+    const std::string name = world.load_font("fnt_digits.TTF", 80);
+    EXPECT_EQ(world.load_font("fnt_digits.TTF", 80), name);  // the same font, no second load
+    EXPECT_NE(world.load_font("fnt_digits.TTF", 40), name);
+    auto loads = [](const RecordingCanvas& c) {
+        int n = 0;
+        for (const auto& l : c.lines) n += l.rfind("font ", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    RecordingCanvas c;
+    world.draw(c);
+    EXPECT_EQ(loads(c), 2);
+    EXPECT_EQ(c.lines.front(), "font " + name + " fnt_digits.TTF 80");
+    world.draw(c);
+    EXPECT_EQ(loads(c), 2);  // already there
+    auto other = std::make_unique<RecordingCanvas>();
+    world.draw(*other);
+    EXPECT_EQ(loads(*other), 2);  // a new canvas gets them too
 }
 
 // ---------------------------------------------------------------- fakes

@@ -46,8 +46,6 @@ void register_screens(World& world) {
     world.add_kind<BackCredits>("back_credits", "spr_back_credits");
     world.add_kind_factory("tuto_coming_soon", "",
                            [] { return std::make_unique<ComingSoon>("TUTORIAL"); });
-    world.add_kind_factory("mini_coming_soon", "",
-                           [] { return std::make_unique<ComingSoon>("MINIJUEGOS"); });
 
     world.add_screen(Screen{
         "rm_stats",
@@ -59,10 +57,6 @@ void register_screens(World& world) {
     world.add_screen(Screen{
         "rm_tutorial",
         {{"tuto_coming_soon", 0, 0}, {"back_room", kBackRoomX, kBackRoomY}, {"master_pause", 0, 0}},
-        plain_background()});
-    world.add_screen(Screen{
-        "rm_minigames",
-        {{"mini_coming_soon", 0, 0}, {"back_room", kBackRoomX, kBackRoomY}, {"master_pause", 0, 0}},
         plain_background()});
 }
 
