@@ -1,6 +1,7 @@
 // The director: the opening of a run, the first can, the re-arming by a
 // success, and the spawn table.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -205,29 +206,61 @@ TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
                                             "game_horizontal",
                                             "game_maths_master",
                                             "game_russian_master",
-                                            "game_timer_can"};
+                                            "game_timer_can",
+                                            "game_can_shit",
+                                            "game_smoke_can",
+                                            "game_toxic_can",
+                                            "game_pairs_master",
+                                            "game_cat_eyes_master",
+                                            "game_catncan",
+                                            "game_cat_tail",
+                                            "game_can_away_cat"};
     // These two place or move themselves as soon as they are made.
     const std::vector<std::string> on_the_move = {"game_appear", "game_horizontal"};
+    // Masters that place their pieces and go at once: what one of them leaves,
+    // with the draws it makes.
+    struct Placed {
+        std::string kind;
+        double x, y;
+        std::vector<int> draws;
+    };
+    const std::map<std::string, Placed> masters = {
+        {"game_pairs_master", {"game_can", 180, 540, {0, 0, 0, 0, 0}}},
+        {"game_cat_eyes_master", {"game_cat_eyes_piju", 240, 540, {1, 0}}},
+    };
     for (const SpawnRow& row : kSpawnRows) {
         SCOPED_TRACE(row_name(row));
         const bool here = std::find(built.begin(), built.end(), row.kind) != built.end();
         ASSERT_EQ(gw.world().has_kind(row.kind), here);
+        const auto master = masters.find(row.kind);
+        std::vector<int> forced = row.forced;
+        if (master != masters.end()) {
+            forced.insert(forced.end(), master->second.draws.begin(), master->second.draws.end());
+        }
         gw.world().restart_screen();
         gw.step();
         Entity* d = gw.first("game_MASTER");
         ASSERT_NE(d, nullptr);
         d->set_timer(1, -1);
         d->set_timer(0, 1);
-        gw.world().random().force(row.forced);
+        gw.world().random().force(forced);
         const bool moves =
             std::find(on_the_move.begin(), on_the_move.end(), row.kind) != on_the_move.end();
         if (moves) gw.world().random().force({1});  // the can, not the cat of one in four
         gw.run(2);
         EXPECT_EQ(gw.world().random().forced_left(), 0u);
-        const std::string kind = here ? row.kind : "game_can";
-        EXPECT_EQ(gw.count(kind), 1) << kind;
+        std::string kind = here ? row.kind : "game_can";
+        if (master == masters.end()) {
+            EXPECT_EQ(gw.count(kind), 1) << kind;
+        }
         if (moves) continue;
-        const double x = here ? row.x : 240, y = here ? row.y : 540;
+        double x = here ? row.x : 240, y = here ? row.y : 540;
+        if (master != masters.end()) {
+            EXPECT_EQ(gw.count(row.kind), 0) << "the master has placed its pieces and gone";
+            kind = master->second.kind;
+            x = master->second.x;
+            y = master->second.y;
+        }
         Entity* made = gw.world().find_at(kind, x, y);
         ASSERT_NE(made, nullptr) << kind;
         EXPECT_EQ(made->x, x);

@@ -9,16 +9,6 @@
 
 namespace vimbo::game::run {
 
-// clang-format off
-inline constexpr std::array<std::string_view, 10> kNotBuiltYet = {
-    "game_pairs_master",                                                // pairs
-    "game_cat_eyes_master", "game_cat_eyes_piju", "game_cat_eyes_pichi",  // eyes in a can
-    "game_catncan",                                                     // a can and a cat
-    "game_cat_tail",                                                    // a cat's tail
-    "game_can_away_cat",                                                // under a cat
-    "game_can_shit",                                                    // droppings
-    "game_smoke_can", "game_toxic_can",                                 // smoke
-};
-// clang-format on
+inline constexpr std::array<std::string_view, 0> kNotBuiltYet = {};
 
 }  // namespace vimbo::game::run
