@@ -2,21 +2,21 @@
 
 #include "audio/synth.hpp"
 #include "game/registry.hpp"
-#include "game/run/not_built_yet.hpp"
 
 namespace vimbo::game {
 
 void install(World& world) {
     add_run_sprites(world);
     add_ui_sprites(world);
+    add_tutorial_sprites(world);
     add_minigame_sprites(world);
     register_saved_data(world);
     register_run(world);
     register_shell(world);
     register_scores(world);
     register_screens(world);
+    register_tutorial(world);
     register_minigames(world);
-    for (std::string_view kind : run::kNotBuiltYet) world.add_planned_kind(kind);
 }
 
 void start(World& world, const std::string& room) {
@@ -25,6 +25,25 @@ void start(World& world, const std::string& room) {
     } else {
         world.start(room, kBootKind);
     }
+}
+
+namespace {
+constexpr double kPressedScale = 0.93;
+constexpr double kPressedDrop = 2;  // pixels down
+}  // namespace
+
+bool Button::pressed_in() const {
+    const World& w = world();
+    return w.touch_down() && mask_contains(w.touch_x(), w.touch_y());
+}
+
+void Button::on_draw(Canvas& c) {
+    if (!pressed_in() || sprite() == nullptr || !visible) {
+        draw_self(c);
+        return;
+    }
+    c.sprite(*sprite(), shown_frame(), x, y + kPressedDrop, xscale * kPressedScale,
+             yscale * kPressedScale, angle, alpha);
 }
 
 std::map<std::string, int> sound_lengths() {

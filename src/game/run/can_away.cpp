@@ -26,7 +26,6 @@ constexpr double kDragLeft = 100, kDragRight = 380;
 constexpr int kLastCanLook = 5;
 constexpr int kEyesDelay = 3;
 constexpr int kEyesOdds = 5;
-constexpr int kEyesPichiOdds = 6;
 constexpr int kEyesExtraTime = 5;  // the eyes' timer 1 grows by this
 constexpr int kEyesTimerLeave = 1;
 
@@ -135,7 +134,7 @@ void GameCanAway::on_press() {
 void GameCatEyesAway::on_create() {
     visible = false;  // the eyes draw their own can
     g().click = 0;
-    const bool pichi = world().random().one_in(kEyesPichiOdds);
+    const bool pichi = world().random().one_in(kPichiOdds);
     Entity* eyes = create(pichi ? "game_cat_eyes_pichi" : "game_cat_eyes_piju", kSpawnX, kSpawnY);
     if (eyes) eyes->add_timer(kEyesTimerLeave, kEyesExtraTime);
 }
@@ -145,7 +144,7 @@ void GameCatEyesAway::on_frame() {
     // The eyes left untouched, or were pressed and glare: either way the cat
     // goes and the gate opens.
     remove_all(world(), "game_can_away_cat");
-    g().click = 1;
+    reopen_gate(world(), g());
     remove();
 }
 

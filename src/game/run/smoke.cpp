@@ -34,10 +34,6 @@ constexpr double kDrain = 1;
 // Clouds hang in front of the challenges and the droppings, behind the hit
 // effects and the score.
 constexpr double kDepthCloud = -4;
-
-bool run_goes_on(World& world) {
-    return world.exists(kDirector);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- the colour
@@ -135,7 +131,7 @@ void GameToxicgas1::on_create() {
     GasCloud::on_create();
     // The toxic gas costs only while the run goes on: once the run has been
     // counted, the score stays as it was saved.
-    if (run_goes_on(world())) create("game_points_minus1", kPopupX, kPopupY);
+    pay(world(), kMinus1);
     set_timer(kTimerDrain, kDrainEvery);
 }
 
