@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace vimbo {
@@ -249,21 +251,39 @@ void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
             if (!pictures_.contains({s->name, f})) jobs.push_back({s, f});
         }
     }
+    // The workers decode; this thread makes each picture's texture (textures
+    // belong to the renderer's thread) as soon as it is decoded, so that only
+    // the pictures in flight are held twice.
     std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::condition_variable decoded;
+    std::vector<std::size_t> ready;
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             jobs[i].surface = decode(*jobs[i].sprite, jobs[i].frame);
+            const std::lock_guard hold(lock);
+            ready.push_back(i);
+            decoded.notify_one();
         }
     };
     const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxPreparingThreads);
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < n; ++i) helpers.emplace_back(work);
-    work();
-    for (auto& t : helpers) t.join();
-    // Textures belong to the renderer's thread: this one.
-    for (Job& j : jobs) {
-        adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.surface);
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < n && i < jobs.size(); ++i) workers.emplace_back(work);
+    std::vector<std::size_t> batch;
+    for (std::size_t adopted = 0; adopted < jobs.size();) {
+        {
+            std::unique_lock hold(lock);
+            decoded.wait(hold, [&] { return !ready.empty(); });
+            batch.swap(ready);
+        }
+        for (const std::size_t i : batch) {
+            Job& j = jobs[i];
+            adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.surface);
+        }
+        adopted += batch.size();
+        batch.clear();
     }
+    for (auto& t : workers) t.join();
 }
 
 SDL_Texture* SdlCanvas::placeholder() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,8 +55,13 @@ std::vector<InputEvent> FrameInput::take() {
 namespace {
 
 constexpr const char* kTitle = "Vimbo";
-constexpr int kDensity = 2;     // pixels of the frame picture per field unit
+// Pixels of the frame picture per field unit: the pictures are drawn at
+// build time at these two.
+constexpr int kSharpDensity = 2;
+constexpr int kPlainDensity = 1;
 constexpr int kMaxCatchUp = 4;  // frames run at once after a stall
+// Blocks at least this large get pages of their own, given back when freed.
+constexpr int kOwnPagesBytes = 128 * 1024;
 constexpr double kFitShare = 0.92;
 // The `which` of the mouse events that SDL makes from touches (its
 // SDL_TOUCH_MOUSEID).
@@ -114,6 +120,7 @@ private:
 
     const Options& options_;
     WindowDrive* drive_;
+    int density_ = kSharpDensity;  // chosen for the window's pixels when it opens
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     TexturePtr frame_;  // the last frame, kept for the modal dialogs
@@ -161,10 +168,18 @@ bool WindowHost::open_window() {
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kFieldWidth, kFieldHeight);
-    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
-        frame_ = make_frame_texture(renderer_, kFieldWidth * kDensity, kFieldHeight * kDensity);
+    // A window that shows the field at no more than one pixel per unit gains
+    // nothing from sharper pictures but four times their memory (a high
+    // density display gives the window twice as many pixels as it says).
+    int pixels_w = 0, pixels_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pixels_w, &pixels_h) == 0 &&
+        pixels_w <= kFieldWidth && pixels_h <= kFieldHeight) {
+        density_ = kPlainDensity;
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), kDensity);
+    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+        frame_ = make_frame_texture(renderer_, kFieldWidth * density_, kFieldHeight * density_);
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
     return true;
 }
 
@@ -256,7 +271,7 @@ void WindowHost::handle(const SDL_Event& e) {
 void WindowHost::render(const World& world) {
     if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
-        SDL_RenderSetScale(renderer_, kDensity, kDensity);
+        SDL_RenderSetScale(renderer_, density_, density_);
         world.draw(*canvas_);
         dialogs_->draw(*canvas_);
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -305,6 +320,10 @@ int WindowHost::run() {
     World world(ports, &game);
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
     if (!open_window()) return 1;
+    // The decoded pictures are freed as soon as their textures are made; by
+    // default the C library would raise its threshold for own pages after the
+    // first such free and keep the memory of later ones.
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
     // Every picture ready before the first frame: no frame waits for one.
     canvas_->prepare(world.sprites());
 
