@@ -144,7 +144,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open_window() {
     int w = kFieldWidth, h = kFieldHeight;
-    SDL_Rect usable;
+    SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const double fit = std::min(
             {1.0, usable.w * kFitShare / kFieldWidth, usable.h * kFitShare / kFieldHeight});
@@ -168,13 +168,24 @@ bool WindowHost::open_window() {
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kFieldWidth, kFieldHeight);
-    // A window that shows the field at no more than one pixel per unit gains
-    // nothing from sharper pictures but four times their memory (a high
-    // density display gives the window twice as many pixels as it says).
+    // A window that can never show the field at more than one pixel per unit,
+    // even maximized, gains nothing from sharper pictures but four times their
+    // memory (a high density display gives the window more pixels than it
+    // says, so the display's room is counted in the renderer's pixels).
     int pixels_w = 0, pixels_h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &pixels_w, &pixels_h) == 0 &&
-        pixels_w <= kFieldWidth && pixels_h <= kFieldHeight) {
-        density_ = kPlainDensity;
+    if (SDL_GetRendererOutputSize(renderer_, &pixels_w, &pixels_h) == 0 && pixels_w > 0) {
+        int points_w = 0, points_h = 0;
+        SDL_GetWindowSize(window_, &points_w, &points_h);
+        const double pixels_per_point =
+            points_w > 0 ? static_cast<double>(pixels_w) / points_w : 1.0;
+        double room_w = pixels_w, room_h = pixels_h;
+        if (usable.w > 0 && usable.h > 0) {
+            room_w = std::max(room_w, usable.w * pixels_per_point);
+            room_h = std::max(room_h, usable.h * pixels_per_point);
+        }
+        if (std::min(room_w / kFieldWidth, room_h / kFieldHeight) <= 1.0) {
+            density_ = kPlainDensity;
+        }
     }
     if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
         frame_ = make_frame_texture(renderer_, kFieldWidth * density_, kFieldHeight * density_);
