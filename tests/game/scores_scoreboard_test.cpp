@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scores/replies.hpp"
 #include "game/scores/scoreboard.hpp"
 #include "game/scores_world.hpp"
 
@@ -289,6 +290,60 @@ TEST_F(ScoreConsoleTest, RepliesAreShownRawAndReadAsJsonWhenTheyCan) {
         EXPECT_EQ(fresh.dialogs.waited, std::vector<std::string>{c.shown});
         EXPECT_EQ(con->last_status(), c.status_read);
         fresh.run(3);  // and the game goes on
+        EXPECT_EQ(fresh.count("scoreboard_console"), 1);
+    }
+}
+
+// A reply nested without bound once overflowed the stack when its status
+// was written back; now it is shown and left unread.
+TEST_F(ScoreConsoleTest, HostileRepliesAreShownAndNeverCrashTheGame) {
+    const auto nesting = [](int levels, const std::string& open, const std::string& close) {
+        std::string out;
+        for (int i = 0; i < levels; ++i) out += open;
+        out += "1";
+        for (int i = 0; i < levels; ++i) out += close;
+        return out;
+    };
+    const auto with_status = [](const std::string& status) {
+        return "{\"status\":" + status + "}";
+    };
+    const int deepest_read = game::scores::kMaxReplyDepth - 1;  // under the outer object
+    const std::string deepest = nesting(deepest_read, "[", "]");
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string status_read;
+    };
+    const Case cases[] = {
+        {"arrays 100,000 deep", with_status(nesting(100000, "[", "]")), ""},
+        {"objects 100,000 deep", with_status(nesting(100000, "{\"a\":", "}")), ""},
+        {"arrays at the deepest level read", with_status(deepest), deepest},
+        {"arrays one level deeper", with_status(nesting(deepest_read + 1, "[", "]")), ""},
+        {"a huge status", "{\"status\":\"" + std::string(1000000, 'x') + "\"}",
+         "\"" + std::string(1000000, 'x') + "\""},
+        {"unclosed nesting", std::string(200000, '['), ""},
+        {"garbage", std::string("\x00\xff{{\"status\":", 14), ""},
+        {"invalid UTF-8 in the status", "{\"status\":\"\xC3\"}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreWorld fresh;
+        fresh.boot();
+        fresh.g().hiscore = 0;
+        fresh.resolver.answer = kOnline;
+        fresh.go(kConsoleScreen);
+        auto* con = dynamic_cast<game::ScoreboardConsole*>(fresh.first("scoreboard_console"));
+        ASSERT_NE(con, nullptr);
+        fresh.key_down(Key::space);
+        fresh.step();
+        fresh.key_up(Key::space);
+        fresh.step();
+        fresh.http.reply(con->last_request(), 0, c.body);
+        EXPECT_NO_THROW(fresh.step());
+        ASSERT_EQ(fresh.dialogs.waited.size(), 1u);
+        EXPECT_EQ(fresh.dialogs.waited[0].size(), c.body.size());
+        EXPECT_EQ(con->last_status(), c.status_read);
+        fresh.run(3);
         EXPECT_EQ(fresh.count("scoreboard_console"), 1);
     }
 }

@@ -1,11 +1,11 @@
 #include "game/scores/scoreboard.hpp"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/number.hpp"
 #include "game/scores/connectivity.hpp"
+#include "game/scores/replies.hpp"
 #include "game/scores/requests.hpp"
 #include "game/shell/saved_data.hpp"
 
@@ -117,9 +117,7 @@ void ScoreboardConsole::on_http(const HttpReply& reply) {
     world().dialogs().show_and_wait(text);
     // The service answers with a JSON object; its "status" is read and kept
     // no further. Anything else is left alone.
-    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
-    last_status_ =
-        answer.is_object() && answer.contains("status") ? answer.at("status").dump() : "";
+    last_status_ = scores::reply_status(text);
 }
 
 void ScoreboardConsole::on_draw(Canvas& c) {
