@@ -28,22 +28,17 @@ constexpr std::array<NumberKey, 3> kMinigameTotals = {{
 
 constexpr double kDefault = 0;
 
-// A saved number, 0 when the key is missing; a value that is not a number
-// is reported and read as 0.
-double read_number(const IniFile& f, const char* file, const char* section, const char* key) {
+// A saved number, 0 when the key is missing; the store reports a value that
+// is not a number (once, its bytes escaped) and gives 0 for it.
+double read_number(const IniFile& f, const char* section, const char* key) {
     if (!f.has_key(section, key)) return kDefault;
-    const double v = f.read_number(section, key, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isfinite(v)) {
-        std::cerr << "vimbo: " << file << " [" << section << "] " << key << " holds '"
-                  << f.read_text(section, key, "") << "', not a number; using 0\n";
-        return kDefault;
-    }
-    return v;
+    const double v = f.read_number(section, key, kDefault);
+    return std::isfinite(v) ? v : kDefault;
 }
 
-void read_into(const IniFile& f, GlobalState& g, const char* file, const char* section,
+void read_into(const IniFile& f, GlobalState& g, const char* /*file*/, const char* section,
                const NumberKey& k) {
-    g.*(k.field) = read_number(f, file, section, k.key);
+    g.*(k.field) = read_number(f, section, k.key);
 }
 
 // Writes one number and closes the file; reads it back when asked.
