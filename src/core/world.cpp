@@ -29,6 +29,9 @@ IniStore& World::ini() {
 Http& World::http() {
     return services_->http;
 }
+void World::hide_in_trace(std::vector<std::string> query_keys) {
+    services_->http.hide(std::move(query_keys));
+}
 Resolver& World::resolver() {
     return *services_->resolver;
 }

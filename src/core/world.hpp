@@ -198,6 +198,8 @@ public:
     Resolver& resolver();
     Browser& browser();
     Dialogs& dialogs();
+    // Query keys of HTTP requests whose values the trace never shows.
+    void hide_in_trace(std::vector<std::string> query_keys);
     Clock& clock();
     Context* context() const { return context_; }
     template <class T>

@@ -2,9 +2,11 @@
 // the test console.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/trace.hpp"
 #include "game/scores/replies.hpp"
 #include "game/scores/scoreboard.hpp"
 #include "game/scores_world.hpp"
@@ -25,6 +27,52 @@ void expect_no_key_shown(const ScoreWorld& w) {
     for (const std::string& s : out) {
         EXPECT_EQ(s.find(kHashKey), std::string::npos) << s;
         EXPECT_EQ(s.find(kTestHashKey), std::string::npos) << s;
+    }
+}
+
+// ---------------------------------------------------------------- trace
+// Every traced request once carried the whole URL, tag identifier and digest.
+TEST(ScoreTrace, RequestsAreTracedByPathWithTheirSettingsHidden) {
+    std::ostringstream out;
+    Trace trace(out);
+    FakeIniStore ini;
+    FakeHttp http;
+    FakeResolver resolver;
+    resolver.answer = kOnline;
+    game::Game game;
+    game.scoreboard = usable_scoreboard();
+    World world(Ports{nullptr, &ini, &http, &resolver}, &game, &trace);
+    game::install(world);
+    add_test_screens(world);
+    game::start(world, kIdleScreen);
+    world.step();
+    game.g.playername = "ABCDE1";
+    game.g.hiscore = 15;
+    world.goto_screen("rm_score");
+    world.step();
+    world.goto_screen(kConsoleScreen);
+    world.step();
+    world.step({{InputEvent::Type::key_down, 0, 0, Key::space}});
+    trace.flush();
+
+    ASSERT_EQ(http.posted.size(), 3u);  // the score screen's and the console entry's, the list
+    std::vector<std::string> traced;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"ev\":\"http\"") != std::string::npos) traced.push_back(line);
+    }
+    ASSERT_EQ(traced.size(), 3u) << out.str();
+    EXPECT_NE(traced[0].find("\"url\":\"/handle_score.php?tagid=<hidden>&player=ABCDE1&score=15"
+                             "&hash=<hidden>\""),
+              std::string::npos)
+        << traced[0];
+    EXPECT_NE(traced[2].find("\"url\":\"/handle_score.php?tagid=<hidden>&getscore=10\""),
+              std::string::npos)
+        << traced[2];
+    const std::string digest = query_of(http.posted[0])[3].second;
+    for (const std::string& secret :
+         {std::string(kTagId), std::string(kTestTagId), digest, std::string(kBaseUrl)}) {
+        EXPECT_EQ(out.str().find(secret), std::string::npos) << secret;
     }
 }
 
