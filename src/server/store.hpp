@@ -1,0 +1,59 @@
+// Where the scores live: one best score per player and board. The service
+// holds a store behind this interface; SQLite keeps them in one file on this
+// machine, PostgreSQL in a database that any number of servers can share.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/config.hpp"
+
+namespace vimbo::server {
+
+struct ScoreRow {
+    std::string player;
+    std::int64_t score = 0;
+};
+
+struct Kept {
+    bool improved = false;  // the submission is the player's new best
+    std::int64_t best = 0;  // the best now stored
+};
+
+// A store that cannot do what it was asked; the message names what failed,
+// never a secret.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+    // Keeps the player's best on the board: a higher score replaces it, a
+    // lower or equal one changes nothing. Durable when it returns.
+    virtual Kept submit(const std::string& board, const std::string& player,
+                        std::int64_t score) = 0;
+    // The board's best scores, highest first; equal scores in the order they
+    // were reached.
+    virtual std::vector<ScoreRow> top(const std::string& board, int count) = 0;
+    // One player's best on a board.
+    virtual std::optional<std::int64_t> best(const std::string& board,
+                                             const std::string& player) = 0;
+    // How many players a board holds.
+    virtual std::int64_t count(const std::string& board) = 0;
+};
+
+// The schema's version this build writes; older databases are migrated on
+// opening.
+inline constexpr int kSchemaVersion = 1;
+
+// Opens the store the settings name, creating or migrating its schema.
+// Throws StoreError when it cannot.
+std::unique_ptr<ScoreStore> open_store(const Config& config);
+
+}  // namespace vimbo::server
