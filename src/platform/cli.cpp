@@ -1,8 +1,12 @@
 #include "platform/cli.hpp"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -26,7 +30,26 @@ std::optional<T> whole_number(std::string_view s) {
     return v;
 }
 
+std::string size_text(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kKiB = 1024, kMiB = 1024 * 1024;
+    return bytes >= kMiB ? std::to_string(bytes / kMiB) + " MiB"
+                         : std::to_string(bytes / kKiB) + " KiB";
+}
+
 }  // namespace
+
+std::string file_problem(const std::string& path, std::uintmax_t max_bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? "it does not exist" : std::string("it ") + std::strerror(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+        return "it is larger than " + size_text(max_bytes);
+    }
+    if (::access(path.c_str(), R_OK) != 0) return "it cannot be read";
+    return "";
+}
 
 std::string usage_text() {
     return "usage: vimbo [--save-dir DIR] [--settings FILE] [--seed N] [--room NAME]\n"
@@ -143,13 +166,14 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
     return o;
 }
 
-std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err) {
+std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
+                                            const std::string& consequence) {
     std::string dir = o.save_dir;
     if (dir.empty()) {
         char* pref = SDL_GetPrefPath("vimbo", "vimbo");
         if (pref == nullptr) {
             err << "vimbo: no folder for the saved games (" << SDL_GetError()
-                << "); give one with --save-dir\n";
+                << "); give one with --save-dir" << consequence << "\n";
             return std::nullopt;
         }
         dir = pref;
@@ -159,7 +183,8 @@ std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
-        err << "vimbo: cannot use \"" << dir << "\" as the folder of the saved games\n";
+        err << "vimbo: cannot use \"" << dir << "\" as the folder of the saved games" << consequence
+            << "\n";
         return std::nullopt;
     }
     return dir;
@@ -169,10 +194,8 @@ bool launch(World& world, game::Game& game, const Options& o, const Clock& clock
             std::ostream& err) {
     std::string settings = o.settings;
     if (!settings.empty()) {
-        std::error_code ec;
-        std::ifstream probe(settings);
-        if (!probe || std::filesystem::is_directory(settings, ec)) {
-            err << "vimbo: cannot read the settings file \"" << settings << "\"\n";
+        if (const std::string why = file_problem(settings, kMaxSettingsBytes); !why.empty()) {
+            err << "vimbo: cannot read the settings file \"" << settings << "\" (" << why << ")\n";
             return false;
         }
     } else {
