@@ -19,13 +19,13 @@ private:
     bool asking_ = false;  // its pair of buttons is up
 };
 
-class ExitYes final : public Actor {
+class ExitYes final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
 };
 
-class ExitNo final : public Actor {
+class ExitNo final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
@@ -46,7 +46,7 @@ protected:
     void on_release() override;
 };
 
-class MusicOnOff final : public Actor {
+class MusicOnOff final : public Button {
 protected:
     void on_create() override;
     void on_release() override;

@@ -542,10 +542,9 @@ def make_points():
 # ---------------------------------------------------------------- game over
 def make_gameover():
     d = Doc(480, 800)
-    # the frozen run darkens below the score strip
+    # the whole frozen run darkens, top to bottom
     g = d.lin([(0, "#1b1426"), (1, "#2a1b33")], 0, 0, 0, 1, box=True)
-    d.add(rect(0, 92, 480, 708, 0, g, None, opacity=0.6))
-    d.add(rect(0, 84, 480, 8, 0, "#1b1426", None, opacity=0.3))
+    d.add(rect(0, 0, 480, 800, 0, g, None, opacity=0.6))
     # the comic burst behind the title
     by = 300
     d.add(poly(star_points(240, by, 200, 142, 18, 5, [1, .88, .95, .82, 1.0, .9]), "#ffd84a",
