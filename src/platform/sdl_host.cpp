@@ -292,7 +292,7 @@ int WindowHost::run() {
     const std::string assets = find_asset_dir();
     SdlSound sound(assets + "/sounds", game::sound_lengths());
     CurlHttp http;
-    SystemResolver resolver;
+    SystemResolver resolver(std::cerr, /*background=*/true);  // no lookup freezes the window
     XdgBrowser browser;
     dialogs_ = std::make_unique<SdlDialogs>(*this);
     SystemClock clock;

@@ -117,6 +117,74 @@ TEST(ScoreOfflineFlag, UpdatedAndSavedOnlyWhenTheTestChangesIt) {
     }
 }
 
+// A slow name lookup once froze the screen for up to 2 s at every score
+// screen (4 s on the console). Where the resolver looks up in the background,
+// the frames go on, and the answer has the same effects in the same order
+// when it comes.
+TEST(ScoreOfflineFlag, ALookupInTheBackgroundFreezesNoFrameAndTakesEffectWhenItComes) {
+    ScoreWorld w;
+    w.boot();
+    w.resolver.background = true;
+    w.resolver.answer = kOnline;
+    w.g().gamescore = 0;
+    w.g().hiscore = 15;
+    w.g().score_http = 1;
+    w.go("rm_score");
+    EXPECT_EQ(w.resolver.waiting(), 1u);
+    const std::int64_t before = w.world().frame();
+    w.run(20);
+    EXPECT_EQ(w.world().frame(), before + 20);
+    EXPECT_EQ(w.count("score_http"), 1);  // the screen is up meanwhile
+    EXPECT_DOUBLE_EQ(w.g().score_http, 1);
+    EXPECT_FALSE(w.ini.exists(kDataFile));
+    EXPECT_TRUE(w.http.posted.empty());
+
+    w.resolver.answer_all();
+    w.step();
+    EXPECT_DOUBLE_EQ(w.g().score_http, 0);  // first the flag, saved ...
+    EXPECT_DOUBLE_EQ(w.ini.number(kDataFile, "scores", "score_http"), 0);
+    EXPECT_EQ(w.http.posted.size(), 1u);  // ... then the record posted under it
+}
+
+TEST(ScoreOfflineFlag, TheConsolesTwoTestsRunOneAfterTheOtherInTheBackground) {
+    ScoreWorld w;
+    w.boot();
+    w.resolver.background = true;
+    w.resolver.answer = "";
+    w.g().score_http = 0;
+    w.g().hiscore = 0;
+    w.go(kConsoleScreen);
+    EXPECT_EQ(w.resolver.waiting(), 1u);
+    w.run(5);
+    EXPECT_FALSE(w.ini.exists("gamescore.ini"));
+    w.resolver.answer_all();
+    w.step();
+    EXPECT_DOUBLE_EQ(w.g().score_http, 1);
+    EXPECT_TRUE(w.ini.exists("gamescore.ini"));
+    EXPECT_FALSE(w.ini.exists("vimbo_data.ini"));
+    EXPECT_EQ(w.resolver.waiting(), 1u);  // the second test
+    w.resolver.answer_all();
+    w.step();
+    EXPECT_TRUE(w.ini.exists("vimbo_data.ini"));
+    EXPECT_EQ(w.resolver.asked.size(), 2u);
+}
+
+TEST(ScoreOfflineFlag, AnAnswerThatComesAfterTheScreenIsGoneChangesNothing) {
+    ScoreWorld w;
+    w.boot();
+    w.resolver.background = true;
+    w.resolver.answer = "";
+    w.g().gamescore = 0;
+    w.g().hiscore = 15;
+    w.go("rm_score");
+    w.go(kIdleScreen);
+    w.resolver.answer_all();
+    w.run(2);
+    EXPECT_DOUBLE_EQ(w.g().score_http, 0);
+    EXPECT_FALSE(w.ini.exists(kDataFile));
+    EXPECT_TRUE(w.http.posted.empty());
+}
+
 TEST(ScoreOfflineFlag, BothValuesAreReadAtTheNextLaunch) {
     for (const char* answer : {"", kOnline}) {
         ScoreWorld w;
