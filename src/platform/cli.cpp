@@ -66,6 +66,7 @@ std::string usage_text() {
            "  --input FILE        input script, one event a line; - reads standard input\n"
            "  --trace FILE        writes the trace (JSON lines); - writes standard output\n"
            "  --screenshot F:FILE saves frame F (from 0) as a 480x800 PNG; may repeat\n"
+           "  --list-rooms        prints the name of every room, one a line\n"
            "  --help              prints this text\n";
 }
 
@@ -90,6 +91,8 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
         if (a == "--help" || a == "-h") {
             o.help = true;
             return o;
+        } else if (a == "--list-rooms") {
+            o.list_rooms = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -188,6 +191,13 @@ std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
         return std::nullopt;
     }
     return dir;
+}
+
+void list_rooms(std::ostream& out) {
+    game::Game game;
+    World world(Ports{}, &game);
+    game::install(world);
+    for (const std::string& name : world.screen_names()) out << name << "\n";
 }
 
 bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,

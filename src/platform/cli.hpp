@@ -23,6 +23,7 @@ struct Screenshot {
 
 struct Options {
     bool help = false;
+    bool list_rooms = false;
     bool headless = false;
     std::int64_t frames = 0;
     std::string input;  // input script, "-" for standard input, "" for none
@@ -49,6 +50,9 @@ inline constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
 // blocking ("does not exist", "is not a regular file", "is larger than 64
 // KiB"), or "" when it can. Never opens it, so a FIFO cannot hang the game.
 std::string file_problem(const std::string& path, std::uintmax_t max_bytes);
+
+// Writes the name of every room, one a line (--list-rooms).
+void list_rooms(std::ostream& out);
 
 // What both hosts do with the options.
 //
