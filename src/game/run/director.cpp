@@ -146,13 +146,7 @@ void GameMaster::on_timer(int i) {
     draws.azar_false = r.range(0, kLastFalse);
     draws.azar_camo = r.range(0, kLastCamo);
     const Spawn s = spawn_for(draws, r);
-    if (world().has_kind(s.kind)) {
-        create(s.kind, s.x, s.y);
-    } else {
-        // A challenge family that is not part of this build yet: a plain can
-        // stands in for it.
-        create("game_can", kSpawnX, kSpawnY);
-    }
+    create(s.kind, s.x, s.y);
 }
 
 }  // namespace vimbo::game::run

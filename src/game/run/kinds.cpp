@@ -3,19 +3,26 @@
 #include "game/registry.hpp"
 #include "game/run/appear.hpp"
 #include "game/run/camouflage.hpp"
+#include "game/run/can_away.hpp"
+#include "game/run/catncan.hpp"
 #include "game/run/cats.hpp"
 #include "game/run/colours.hpp"
 #include "game/run/countdown.hpp"
 #include "game/run/crossing.hpp"
 #include "game/run/director.hpp"
+#include "game/run/droppings.hpp"
 #include "game/run/ending.hpp"
+#include "game/run/eyes.hpp"
 #include "game/run/golden.hpp"
 #include "game/run/hit.hpp"
 #include "game/run/maths.hpp"
 #include "game/run/nesting.hpp"
+#include "game/run/pairs.hpp"
 #include "game/run/plain.hpp"
 #include "game/run/popups.hpp"
 #include "game/run/score_draw.hpp"
+#include "game/run/smoke.hpp"
+#include "game/run/tail.hpp"
 
 namespace vimbo::game {
 
@@ -101,6 +108,43 @@ void register_run(World& world) {
     // Countdown can and its badge.
     world.add_kind<GameTimerCan>("game_timer_can", "spr_timer_can");
     world.add_kind<GameTimer321>("game_timer_321", "spr_timer_321");
+
+    // Droppings.
+    world.add_kind<GameCanShit>("game_can_shit", "spr_can_shit");
+    world.add_kind<GameShitOut>("game_shit_out", "spr_shit_out");
+    world.add_kind<GameShit>("game_shit", "spr_shit");
+
+    // Smoke and toxic gas.
+    world.add_kind<GameSmokeCan>("game_smoke_can", "spr_smoke_can");
+    world.add_kind<GameToxicCan>("game_toxic_can", "spr_toxic_can");
+    world.add_kind<GameSmokeOk>("game_smoke_ok", "spr_smoke_ok");
+    world.add_kind<GameSmokeOut>("game_smoke_out", "spr_smoke_out");
+    world.add_kind<GameToxicOut>("game_toxic_out", "spr_toxic_out");
+    world.add_kind<GameSmokegas>("game_smokegas", "spr_smokegas");
+    world.add_kind<GameToxicgas1>("game_toxicgas1", "spr_toxicgas");
+    world.add_kind<GameToxicgas2>("game_toxicgas2", "spr_toxicgas");
+
+    // Pairs.
+    world.add_kind<GamePairsMaster>("game_pairs_master");
+
+    // Eyes in a can.
+    world.add_kind<GameCatEyesMaster>("game_cat_eyes_master");
+    world.add_kind<GameCatEyesPiju>("game_cat_eyes_piju", "spr_cat_eyes_piju");
+    world.add_kind<GameCatEyesPichi>("game_cat_eyes_pichi", "spr_cat_eyes_pichi");
+    world.add_kind<GameCatEyesFail>("game_cat_eyes_fail", "spr_cat_eyes_fail");
+
+    // Can'n'cat.
+    world.add_kind<GameCatncan>("game_catncan", "spr_catncan");
+    world.add_kind<GameCatncanPiju>("game_catncan_piju", "spr_catncan_piju");
+    world.add_kind<GameCatncanPichi>("game_catncan_pichi", "spr_catncan_pichi");
+
+    // The cat's tail.
+    world.add_kind<GameCatTail>("game_cat_tail", "spr_cat_tail");
+
+    // The can under the cat.
+    world.add_kind<GameCanAwayCat>("game_can_away_cat", "spr_can_away_cat");
+    world.add_kind<GameCanAway>("game_can_away", "spr_can");
+    world.add_kind<GameCatEyesAway>("game_cat_eyes_away");
 
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",
