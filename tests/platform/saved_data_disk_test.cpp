@@ -12,6 +12,7 @@
 #include "core/world.hpp"
 #include "game/game.hpp"
 #include "game/shell/saved_data.hpp"
+#include "game/shell/saved_ranges.hpp"
 #include "platform/ini_store.hpp"
 
 namespace vimbo {
@@ -67,6 +68,44 @@ TEST_F(SavedDataOnDisk, ABadValueIsReportedOnceWithItsControlBytesEscaped) {
     EXPECT_NE(err.find("totalgames"), std::string::npos) << err;
     EXPECT_EQ(g.totalgames, 0);
     EXPECT_EQ(g.totalpoints, 40);
+}
+
+// Values out of their range once loaded without a word: negative or huge
+// counters, flags of 2 or 0.5, names with control bytes or of 60,000
+// characters that were then drawn as boxes and posted.
+TEST_F(SavedDataOnDisk, ValuesOutOfRangeLoadAsTheNearestValidOneWithOneLineEach) {
+    put("vimbo_data_115.ini",
+        "[player]\nplayername=ab\x1b[31mC D\xC3\x89" + std::string(60000, 'N') +
+            "\n[scores]\nhiscore=-5\nscore_http=0.5\n[tutorial]\ntuto_a=2\ntuto_b=1\n"
+            "tuto_c=-0.25\n[minigames]\nhibasket=12.6\nhiabc=7\nhiwestern=1e308\n");
+    put("stats_115.ini", "[game_stats]\ntotalgames=-1e308\ntotalpoints=40\n");
+    const std::string err = load();
+    EXPECT_EQ(g.playername, "31CDNNNNNNNN");  // the digits of the escape code are typable
+    EXPECT_EQ(g.hiscore, 0);
+    EXPECT_EQ(g.score_http, 1);
+    EXPECT_EQ(g.tuto_a, 1);
+    EXPECT_EQ(g.tuto_b, 1);
+    EXPECT_EQ(g.tuto_c, 0);
+    EXPECT_EQ(g.hibasket, 13);
+    EXPECT_EQ(g.hiabc, 7);
+    EXPECT_EQ(g.hiwestern, game::kMaxSavedCount);
+    EXPECT_EQ(g.totalgames, 0);
+    EXPECT_EQ(g.totalpoints, 40);
+    // One line for each of the eight values out of range, none for the good ones.
+    EXPECT_EQ(line_count(err), 8) << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_LT(err.size(), 2000u) << "a long name is not echoed whole";
+    for (const char* key : {"playername", "hiscore", "score_http", "tuto_a", "tuto_c", "hibasket",
+                            "hiwestern", "totalgames"}) {
+        EXPECT_NE(err.find(std::string("] ") + key + " holds"), std::string::npos) << key;
+    }
+}
+
+TEST_F(SavedDataOnDisk, ANameWithNothingTypableIsTheNameOfAFileWithoutOne) {
+    put("vimbo_data_115.ini", "[player]\nplayername=\x01\x02 ..\n");
+    const std::string err = load();
+    EXPECT_EQ(g.playername, "0");
+    EXPECT_EQ(line_count(err), 1) << err;
 }
 
 }  // namespace

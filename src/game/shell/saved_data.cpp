@@ -8,6 +8,7 @@
 
 #include "game/game.hpp"
 #include "game/registry.hpp"
+#include "game/shell/saved_ranges.hpp"
 
 namespace vimbo::game {
 
@@ -29,16 +30,23 @@ constexpr std::array<NumberKey, 3> kMinigameTotals = {{
 constexpr double kDefault = 0;
 
 // A saved number, 0 when the key is missing; the store reports a value that
-// is not a number (once, its bytes escaped) and gives 0 for it.
-double read_number(const IniFile& f, const char* section, const char* key) {
+// is not a number (once, its bytes escaped) and gives 0 for it; a value out
+// of its range becomes the nearest valid one.
+double read_number(const IniFile& f, const char* file, const char* section, const char* key) {
     if (!f.has_key(section, key)) return kDefault;
-    const double v = f.read_number(section, key, kDefault);
-    return std::isfinite(v) ? v : kDefault;
+    return within_range(file, section, key, f.read_number(section, key, kDefault));
 }
 
-void read_into(const IniFile& f, GlobalState& g, const char* /*file*/, const char* section,
+// The saved name, as the keyboard could have typed it.
+std::string read_name(const IniFile& f) {
+    using namespace saved;
+    const std::string name = f.read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    return typable_name(kDataFile, kPlayerSection, kPlayerNameKey, name);
+}
+
+void read_into(const IniFile& f, GlobalState& g, const char* file, const char* section,
                const NumberKey& k) {
-    g.*(k.field) = read_number(f, section, k.key);
+    g.*(k.field) = read_number(f, file, section, k.key);
 }
 
 // Writes one number and closes the file; reads it back when asked.
@@ -99,7 +107,7 @@ void load_player_name(World& world, GlobalState& g) {
         return;
     }
     std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    g.playername = f->read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    g.playername = read_name(*f);
     f->close();
 }
 
@@ -159,7 +167,7 @@ void save_playername(World& world, GlobalState& g) {
         f->close();
     }
     std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    g.playername = f->read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    g.playername = read_name(*f);
     f->close();
 }
 
