@@ -472,7 +472,7 @@ TEST_F(ScoreConsoleTest, HostileRepliesAreShownAndNeverCrashTheGame) {
         {"a huge status", "{\"status\":\"" + std::string(1000000, 'x') + "\"}",
          "\"" + std::string(1000000, 'x') + "\""},
         {"unclosed nesting", std::string(200000, '['), ""},
-        {"garbage", std::string("\x00\xff{{\"status\":", 14), ""},
+        {"garbage", std::string("\x00\xff{{\"status\":", 13), ""},
         {"invalid UTF-8 in the status", "{\"status\":\"\xC3\"}", ""},
     };
     for (const Case& c : cases) {
