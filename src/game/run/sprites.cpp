@@ -95,6 +95,28 @@ void add_run_sprites(World& world) {
     // The cat lying over the can under it (the can is a plain can look).
     world.add_sprite({"spr_can_away_cat", 4, 180, 170, 90, 100});
 
+    // The challenges only practice sends: the tough can with its cracks, the
+    // repeating, shrinking and minus cans (the six can looks, each with its
+    // mark) and the explosion.
+    world.add_sprite({"spr_chuck", 4, 120, 160, 60, 80});
+    world.add_sprite({"spr_chuckbreak", 3, 120, 160, 60, 80});
+    world.add_sprite({"spr_can_repeat", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_can_bigsmall", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_can_minus", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_explosion", 8, 200, 200, 100, 100});
+
+    // The UFO and its glow share their frames; its bar is one pixel wide,
+    // stretched across the field.
+    world.add_sprite({"spr_can_ovni", 4, 150, 100, 75, 50});
+    world.add_sprite({"spr_can_ovniglow", 4, 150, 100, 75, 50});
+    world.add_sprite({"spr_ovni_wall", 1, 1, 16, 0, 8});
+
+    // The bearded can is drawn half as big again with its faces over it; a
+    // hair is narrower than the 10 px between two hairs.
+    world.add_sprite({"spr_can_beard", 6, 120, 160, 60, 80});
+    world.add_sprite({"spr_beard_faces", 3, 120, 160, 60, 80});
+    world.add_sprite({"spr_can_hair", 3, 9, 9, 4.5, 4.5});
+
     // Score popups, anchored at their left middle.
     world.add_sprite({"spr_points_plus", 4, 100, 56, 0, 28});
     world.add_sprite({"spr_points_minus", 4, 100, 56, 0, 28});
