@@ -609,9 +609,13 @@ TEST_F(IniStoreTest, InTheBackgroundAKillDuringABurstLeavesEveryFileWhole) {
         if (child == 0) {
             std::ostringstream quiet;
             SimpleIniStore store(tmp.path(), quiet, Commits::in_background);
-            auto a = store.open("vimbo_data_115.ini");
-            int n = static_cast<int>(a->read_number("scores", "hiscore", 0));
-            a.reset();
+            // Go on from the newest version either file holds: the writer may
+            // have put a newer text of one file on disk than of the other.
+            int n = 0;
+            for (const char* file : {"vimbo_data_115.ini", "stats_115.ini"}) {
+                auto f = store.open(file);
+                n = std::max(n, static_cast<int>(f->read_number("scores", "hiscore", 0)));
+            }
             for (;;) {
                 ++n;
                 for (const auto& [file, pad] :
