@@ -1,8 +1,12 @@
 #include "platform/cli.hpp"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -26,7 +30,26 @@ std::optional<T> whole_number(std::string_view s) {
     return v;
 }
 
+std::string size_text(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kKiB = 1024, kMiB = 1024 * 1024;
+    return bytes >= kMiB ? std::to_string(bytes / kMiB) + " MiB"
+                         : std::to_string(bytes / kKiB) + " KiB";
+}
+
 }  // namespace
+
+std::string file_problem(const std::string& path, std::uintmax_t max_bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? "it does not exist" : std::string("it ") + std::strerror(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+        return "it is larger than " + size_text(max_bytes);
+    }
+    if (::access(path.c_str(), R_OK) != 0) return "it cannot be read";
+    return "";
+}
 
 std::string usage_text() {
     return "usage: vimbo [--save-dir DIR] [--settings FILE] [--seed N] [--room NAME]\n"
@@ -43,6 +66,7 @@ std::string usage_text() {
            "  --input FILE        input script, one event a line; - reads standard input\n"
            "  --trace FILE        writes the trace (JSON lines); - writes standard output\n"
            "  --screenshot F:FILE saves frame F (from 0) as a 480x800 PNG; may repeat\n"
+           "  --list-rooms        prints the name of every room, one a line\n"
            "  --help              prints this text\n";
 }
 
@@ -67,6 +91,8 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
         if (a == "--help" || a == "-h") {
             o.help = true;
             return o;
+        } else if (a == "--list-rooms") {
+            o.list_rooms = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -143,13 +169,14 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
     return o;
 }
 
-std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err) {
+std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
+                                            const std::string& consequence) {
     std::string dir = o.save_dir;
     if (dir.empty()) {
         char* pref = SDL_GetPrefPath("vimbo", "vimbo");
         if (pref == nullptr) {
             err << "vimbo: no folder for the saved games (" << SDL_GetError()
-                << "); give one with --save-dir\n";
+                << "); give one with --save-dir" << consequence << "\n";
             return std::nullopt;
         }
         dir = pref;
@@ -159,20 +186,26 @@ std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
-        err << "vimbo: cannot use \"" << dir << "\" as the folder of the saved games\n";
+        err << "vimbo: cannot use \"" << dir << "\" as the folder of the saved games" << consequence
+            << "\n";
         return std::nullopt;
     }
     return dir;
+}
+
+void list_rooms(std::ostream& out) {
+    game::Game game;
+    World world(Ports{}, &game);
+    game::install(world);
+    for (const std::string& name : world.screen_names()) out << name << "\n";
 }
 
 bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,
             std::ostream& err) {
     std::string settings = o.settings;
     if (!settings.empty()) {
-        std::error_code ec;
-        std::ifstream probe(settings);
-        if (!probe || std::filesystem::is_directory(settings, ec)) {
-            err << "vimbo: cannot read the settings file \"" << settings << "\"\n";
+        if (const std::string why = file_problem(settings, kMaxSettingsBytes); !why.empty()) {
+            err << "vimbo: cannot read the settings file \"" << settings << "\" (" << why << ")\n";
             return false;
         }
     } else {

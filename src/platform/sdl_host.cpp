@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/fakes.hpp"
 #include "game/game.hpp"
 #include "platform/browser.hpp"
 #include "platform/http_curl.hpp"
@@ -55,6 +56,8 @@ std::vector<InputEvent> FrameInput::take() {
 namespace {
 
 constexpr const char* kTitle = "Vimbo";
+constexpr const char* kNotSavingMessage =
+    "NO SE PUEDE GUARDAR: la carpeta de datos del juego no se puede usar.";
 // Pixels of the frame picture per field unit: the pictures are drawn at
 // build time at these two.
 constexpr int kSharpDensity = 2;
@@ -314,18 +317,25 @@ int WindowHost::run() {
         return 1;
     }
     sdl_started_ = true;
-    const auto save_dir = prepare_save_dir(options_, std::cerr);
-    if (!save_dir) return 2;
+    // A folder that cannot be used does not stop the game: it plays on and
+    // keeps this session's saves in memory only.
+    const auto save_dir = prepare_save_dir(options_, std::cerr, "; playing on without saving");
+    std::unique_ptr<IniStore> ini;
+    if (save_dir) {
+        ini = std::make_unique<SimpleIniStore>(*save_dir, std::cerr, Commits::in_background);
+    } else {
+        ini = std::make_unique<FakeIniStore>();
+    }
 
     const std::string assets = find_asset_dir();
     SdlSound sound(assets + "/sounds", game::sound_lengths());
-    SimpleIniStore ini(*save_dir, std::cerr, Commits::in_background);
     CurlHttp http;
-    SystemResolver resolver;
+    SystemResolver resolver(std::cerr, /*background=*/true);  // no lookup freezes the window
     XdgBrowser browser;
     dialogs_ = std::make_unique<SdlDialogs>(*this);
     SystemClock clock;
-    Ports ports{&sound, &ini, &http, &resolver, &browser, dialogs_.get(), &clock};
+    Ports ports{&sound, ini.get(), &http, &resolver, &browser, dialogs_.get(), &clock};
+    if (!save_dir) dialogs_->show(kNotSavingMessage);
 
     game::Game game;
     World world(ports, &game);

@@ -8,6 +8,7 @@
 
 #include "game/game.hpp"
 #include "game/registry.hpp"
+#include "game/shell/saved_ranges.hpp"
 
 namespace vimbo::game {
 
@@ -28,17 +29,19 @@ constexpr std::array<NumberKey, 3> kMinigameTotals = {{
 
 constexpr double kDefault = 0;
 
-// A saved number, 0 when the key is missing; a value that is not a number
-// is reported and read as 0.
+// A saved number, 0 when the key is missing; the store reports a value that
+// is not a number (once, its bytes escaped) and gives 0 for it; a value out
+// of its range becomes the nearest valid one.
 double read_number(const IniFile& f, const char* file, const char* section, const char* key) {
     if (!f.has_key(section, key)) return kDefault;
-    const double v = f.read_number(section, key, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isfinite(v)) {
-        std::cerr << "vimbo: " << file << " [" << section << "] " << key << " holds '"
-                  << f.read_text(section, key, "") << "', not a number; using 0\n";
-        return kDefault;
-    }
-    return v;
+    return within_range(file, section, key, f.read_number(section, key, kDefault));
+}
+
+// The saved name, as the keyboard could have typed it.
+std::string read_name(const IniFile& f) {
+    using namespace saved;
+    const std::string name = f.read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    return typable_name(kDataFile, kPlayerSection, kPlayerNameKey, name);
 }
 
 void read_into(const IniFile& f, GlobalState& g, const char* file, const char* section,
@@ -104,7 +107,7 @@ void load_player_name(World& world, GlobalState& g) {
         return;
     }
     std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    g.playername = f->read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    g.playername = read_name(*f);
     f->close();
 }
 
@@ -164,7 +167,7 @@ void save_playername(World& world, GlobalState& g) {
         f->close();
     }
     std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    g.playername = f->read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    g.playername = read_name(*f);
     f->close();
 }
 
