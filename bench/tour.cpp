@@ -204,6 +204,9 @@ void write_script(const InputScript& script, std::ostream& out) {
                 case T::background:
                     out << "background";
                     break;
+                case T::text:
+                    out << "type " << e.ch;
+                    break;
             }
             out << '\n';
         }

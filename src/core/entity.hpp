@@ -38,10 +38,12 @@ const char* key_name(Key k);
 std::optional<Key> key_from_name(std::string_view name);
 
 struct InputEvent {
-    enum class Type { down, move, up, key_down, key_up, background };
+    // `text`: one character typed on a keyboard, in `ch`.
+    enum class Type { down, move, up, key_down, key_up, background, text };
     Type type = Type::down;
     double x = 0, y = 0;
     Key key = Key::back;
+    char ch = 0;
 };
 
 struct Box {
@@ -157,6 +159,7 @@ protected:
     virtual void on_timer(int /*i*/) {}
     virtual void on_key_pressed(Key) {}
     virtual void on_key_held(Key) {}
+    virtual void on_text(char) {}  // once per character typed, in typing order
     virtual void on_press() {}
     virtual void on_release() {}
     virtual void on_hold() {}

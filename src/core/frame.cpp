@@ -99,7 +99,7 @@ void World::step(const std::vector<InputEvent>& events) {
         }
     });
 
-    // 4 keys, presses, releases, holds
+    // 4 keys, typed characters, presses, releases, holds
     dispatch_input(events);
 
     // 5 every frame
@@ -175,6 +175,9 @@ void World::dispatch_input(const std::vector<InputEvent>& events) {
         if (keys_[static_cast<std::size_t>(k)]) {
             each_live([k](Entity& e) { e.on_key_held(static_cast<Key>(k)); });
         }
+    }
+    for (const auto& ev : events) {
+        if (ev.type == T::text) each_live([&ev](Entity& e) { e.on_text(ev.ch); });
     }
     auto under_point = [this](void (Entity::*hook)()) {
         const std::size_t n = entities_.size();

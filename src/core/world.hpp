@@ -6,7 +6,7 @@
 //   1 start-of-frame handlers          6 animation (frame += speed, end event)
 //   2 timers (instance order, 0..11)   7 motion, leaving the field, wrap, touching
 //   3 movement-script moments          8 end-of-frame handlers
-//   4 keys, presses, releases, holds   9 HTTP replies
+//   4 keys, typing, press/release/hold 9 HTTP replies
 //   5 every-frame handlers            10 reclaim removed entities; change screen
 // Drawing (World::draw) is separate so that a headless run draws only the
 // frames it photographs: by depth (higher first), then instance order, then

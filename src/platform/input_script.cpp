@@ -50,6 +50,19 @@ InputEvent touch(InputEvent::Type type, double x, double y) {
 
 }  // namespace
 
+std::optional<char> typed_character(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    return std::nullopt;
+}
+
+InputEvent typed_event(char c) {
+    InputEvent e;
+    e.type = InputEvent::Type::text;
+    e.ch = c;
+    return e;
+}
+
 std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& err) {
     InputScript script;
     double touch_x = 0, touch_y = 0;  // where the touch is, in file order
@@ -100,6 +113,13 @@ std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& er
             e.type = w[3] == "down" ? InputEvent::Type::key_down : InputEvent::Type::key_up;
             e.key = *key;
             events.push_back(e);
+        } else if (word == "type") {
+            if (w.size() != 3) return fail("\"type\" takes one word of letters and digits");
+            for (const char c : w[2]) {
+                const auto typed = typed_character(c);
+                if (!typed) return fail("only letters and digits can be typed");
+                events.push_back(typed_event(*typed));
+            }
         } else {
             return fail("unknown event \"" + word + "\"");
         }

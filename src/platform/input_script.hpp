@@ -7,6 +7,7 @@
 //   14 up                the touch goes up where it is
 //   20 key back down     keys: back, m, space, enter, shift
 //   21 key back up
+//   25 type ABC          letters and digits typed in that frame, in order
 //   30 background        the system sent the game to the background
 //
 // '#' starts a comment; blank lines are ignored.
@@ -22,6 +23,11 @@
 #include "core/world.hpp"
 
 namespace vimbo {
+
+// A letter or digit typed on a keyboard as the game gets it: upper case.
+// Nothing for any other character.
+std::optional<char> typed_character(char c);
+InputEvent typed_event(char c);
 
 using InputScript = std::map<std::int64_t, std::vector<InputEvent>>;
 

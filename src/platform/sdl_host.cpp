@@ -252,6 +252,14 @@ std::optional<InputEvent> WindowHost::translate(const SDL_Event& e) {
             if (const auto key = key_of(k)) return key_event(down, *key);
             break;
         }
+        case SDL_TEXTINPUT: {
+            // A physical letter or digit key; one character at a time, as
+            // keys are typed (a longer text, as from an input method, is not).
+            const char* text = e.text.text;
+            if (text[0] == '\0' || text[1] != '\0') break;
+            if (const auto c = typed_character(text[0])) return typed_event(*c);
+            break;
+        }
         default:
             break;
     }
@@ -343,6 +351,9 @@ int WindowHost::run() {
     World world(ports, &game);
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
     if (!open_window()) return 1;
+    // Letter and digit keys type (the name keyboard); a phone's own screen
+    // keyboard is not brought up for it.
+    if (SDL_HasScreenKeyboardSupport() == SDL_FALSE) SDL_StartTextInput();
     // The decoded pictures are freed as soon as their textures are made; by
     // default the C library would raise its threshold for own pages after the
     // first such free and keep the memory of later ones.

@@ -35,6 +35,7 @@ protected:
     }
     void on_timer(int i) override { see("timer" + std::to_string(i)); }
     void on_key_pressed(Key k) override { see(std::string("key ") + key_name(k)); }
+    void on_text(char c) override { see(std::string("text ") + c); }
     void on_press() override { see("press"); }
     void on_release() override { see("release"); }
     void on_hold() override { see("hold"); }
@@ -203,6 +204,22 @@ const std::vector<Promise> kContract = {
                      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two parts
                      "exists 0, count 0, first 0, typed 0, all 0, find_at 0, each 0, "
                      "typed each 0, live 1"};
+     }},
+    {"typed characters reach every entity in creation order, after the keys, before the press",
+     [](Scene& s, std::vector<std::string>& expected) {
+         Probe* a = s.probe(0, 0);
+         Probe* b = s.probe(0, 0, "other");
+         Probe* asleep = s.probe(0, 0);
+         asleep->suspend();
+         auto typed = [](char c) { return InputEvent{InputEvent::Type::text, 0, 0, Key::back, c}; };
+         s.step({s.down(0, 0), typed('A'), {InputEvent::Type::key_down, 0, 0, Key::m}, typed('7')});
+         std::erase_if(s.seen, [](const std::string& l) {
+             return !l.ends_with(" press") && l.find(" text ") == std::string::npos &&
+                    !l.ends_with(" key m");
+         });
+         const std::string ta = s.tag(a) + " ", tb = s.tag(b) + " ";
+         expected = {ta + "key m",  tb + "key m",  ta + "text A", tb + "text A",
+                     ta + "text 7", tb + "text 7", ta + "press",  tb + "press"};
      }},
     {"a press reaches every entity under the point, in creation order",
      [](Scene& s, std::vector<std::string>& expected) {

@@ -83,6 +83,8 @@ public:
     }
     void key_down(Key k) { pending_.push_back({InputEvent::Type::key_down, 0, 0, k}); }
     void key_up(Key k) { pending_.push_back({InputEvent::Type::key_up, 0, 0, k}); }
+    // A character typed on a physical keyboard, arriving with the next step.
+    void type(char c) { pending_.push_back({InputEvent::Type::text, 0, 0, Key::back, c}); }
     void background() { pending_.push_back({InputEvent::Type::background, 0, 0, Key::back}); }
 
     int count(const std::string& kind, CallSite at = CallSite::current()) {

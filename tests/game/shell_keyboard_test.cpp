@@ -125,6 +125,96 @@ TEST_P(ShellKeyboardLock, SecondReleaseWithinFiveFrames) {
 INSTANTIATE_TEST_SUITE_P(ShellFrames, ShellKeyboardLock,
                          ::testing::Values(LockCase{2, "A"}, LockCase{4, "A"}, LockCase{5, "AB"}));
 
+// Letters and digits typed on a physical keyboard are hits on their keys.
+class ShellKeyboardTyped : public ShellKeyboard {
+protected:
+    // Typed in one frame, then the frames that let the key lock go.
+    void typed(const std::string& text) {
+        for (char ch : text) {
+            w.type(ch);
+            w.step();
+            w.run(4);
+        }
+    }
+};
+
+TEST_F(ShellKeyboardTyped, BuildTheNameUpToTwelveCharacters) {
+    typed("VIMBO7");
+    EXPECT_EQ(name(), "VIMBO7");
+    typed("QWERTYU");
+    EXPECT_EQ(name(), "VIMBO7QWERTY");
+    hit(kDelete);
+    EXPECT_EQ(name(), "VIMBO7QWERT");
+    typed("Z");
+    EXPECT_EQ(name(), "VIMBO7QWERTZ");
+}
+
+TEST_F(ShellKeyboardTyped, SeveralInOneFrameAreOneHit) {
+    for (char ch : std::string("ABC")) w.type(ch);
+    w.step();
+    EXPECT_EQ(name(), "A");
+}
+
+TEST_F(ShellKeyboardTyped, CharactersWithoutAKeyDoNothingAndSetNoLock) {
+    for (char ch : std::string("a-_ ")) {
+        w.type(ch);
+        w.step();
+    }
+    EXPECT_EQ(name(), "");
+    w.type('A');
+    w.step();
+    EXPECT_EQ(name(), "A");
+}
+
+// Taps and typed characters share the 5-frame key lock.
+struct MixedLockCase {
+    bool first_typed, second_typed;
+    int frames_after;  // frames from the first hit to the second
+    std::string name;
+};
+
+class ShellKeyboardMixedLock : public ShellKeyboard,
+                               public ::testing::WithParamInterface<MixedLockCase> {};
+
+TEST_P(ShellKeyboardMixedLock, SecondHitWithinFiveFrames) {
+    const MixedLockCase& c = GetParam();
+    const Point first = key_of('A'), second = key_of('B');
+    if (c.first_typed) {
+        w.type('A');
+        w.step();  // handled in frame F
+    } else {
+        w.tap(first.x, first.y);  // released in frame F
+    }
+    if (c.second_typed) {
+        w.run(c.frames_after - 1);
+        w.type('B');
+    } else {
+        w.press(second.x, second.y);
+        for (int i = 1; i < c.frames_after; ++i) w.step();
+        w.release();
+    }
+    w.step();  // handled in frame F + frames_after
+    EXPECT_EQ(name(), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShellFrames, ShellKeyboardMixedLock,
+    ::testing::Values(MixedLockCase{true, true, 2, "A"}, MixedLockCase{true, true, 4, "A"},
+                      MixedLockCase{true, true, 5, "AB"}, MixedLockCase{false, true, 4, "A"},
+                      MixedLockCase{false, true, 5, "AB"}, MixedLockCase{true, false, 4, "A"},
+                      MixedLockCase{true, false, 5, "AB"}));
+
+TEST_F(ShellKeyboardTyped, NothingIsTypedOnceTheKeyboardHasGone) {
+    typed("VIMBO");
+    w.tap(kEnterX, kEnterY);
+    w.run(5);
+    ASSERT_EQ(w.count("title_kb_full"), 0);
+    w.type('X');
+    w.run(10);
+    EXPECT_EQ(name(), "VIMBO");
+    EXPECT_EQ(w.ini.value(kDataFile, "player", "playername"), "VIMBO");
+}
+
 TEST_F(ShellKeyboard, ReleaseOutsideEveryKeySetsNoLock) {
     w.tap(461, 570);  // on the key field's picture, right of the last column
     EXPECT_EQ(name(), "");

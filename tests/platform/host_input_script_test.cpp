@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input_script.hpp"
@@ -31,6 +32,9 @@ std::string describe(const InputEvent& e) {
             break;
         case T::background:
             o << "background";
+            break;
+        case T::text:
+            o << "type " << e.ch;
             break;
     }
     return o.str();
@@ -70,6 +74,8 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
         {"1 key m down\n1 key space down\n1 key enter down",
          {"1 key m down", "1 key space down", "1 key enter down"}},
         {"9 background", {"9 background"}},
+        {"2 type ABC", {"2 type A", "2 type B", "2 type C"}},
+        {"2 type zz09", {"2 type Z", "2 type Z", "2 type 0", "2 type 9"}},
         {"  12\tdown   1 2  ", {"12 down 1 2"}},
         {"5 tap 1 1\r\n", {"5 down 1 1", "6 up 1 1"}},
     };
@@ -77,6 +83,18 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
         const auto s = parse(c.text);
         ASSERT_TRUE(s.has_value()) << c.text;
         EXPECT_EQ(flatten(*s), c.events) << c.text;
+    }
+}
+
+// What both hosts let through of a typed character: the name keyboard's
+// letters (either case, given in upper case) and digits, nothing else.
+TEST(TypedCharacter, KeepsLettersAndDigitsInUpperCase) {
+    const std::pair<char, char> kept[] = {{'a', 'A'}, {'z', 'Z'}, {'m', 'M'}, {'A', 'A'},
+                                          {'Z', 'Z'}, {'0', '0'}, {'9', '9'}};
+    for (const auto& [in, out] : kept) EXPECT_EQ(typed_character(in), out) << in;
+    // Neighbours of the ranges in ASCII, space, and a byte of a UTF-8 letter.
+    for (const char c : {'@', '[', '`', '{', '/', ':', ' ', '-', '\xc3', '\0'}) {
+        EXPECT_EQ(typed_character(c), std::nullopt) << static_cast<int>(c);
     }
 }
 
@@ -120,6 +138,9 @@ TEST(InputScript, RejectsMalformedLinesNamingTheLine) {
         "3 key escape down",             // unknown key
         "3 key m sideways",              // unknown direction
         "3 key m down up",               // extra word
+        "3 type",                        // nothing typed
+        "3 type AB CD",                  // two words
+        "3 type A-B",                    // not a letter or digit
         "99999999999999999999 tap 1 2",  // frame out of range
     };
     for (const char* line : bad) {

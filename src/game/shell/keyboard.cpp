@@ -66,12 +66,16 @@ int band_of(const std::array<std::array<int, 2>, N>& bands, double v) {
     return -1;
 }
 
+}  // namespace
+
 // What a point of the key field holds: a caption, the delete key or nothing.
 struct KeyAt {
     enum class What { none, character, erase };
     What what = What::none;
     std::string caption;
 };
+
+namespace {
 
 KeyAt key_at(double px, double py) {
     const int col = band_of(kColumns, px);
@@ -149,7 +153,15 @@ void TitleKbFull::on_timer(int i) {
 }
 
 void TitleKbFull::on_release() {
-    const KeyAt key = key_at(world().touch_x(), world().touch_y());
+    hit(key_at(world().touch_x(), world().touch_y()));
+}
+
+// A letter or digit typed on a physical keyboard is a hit on its key.
+void TitleKbFull::on_text(char c) {
+    if (is_name_character(c)) hit({KeyAt::What::character, std::string(1, c)});
+}
+
+void TitleKbFull::hit(const KeyAt& key) {
     std::string& name = g().playername;
     if (name.size() < kNameMax && click == 0) {
         if (key.what == KeyAt::What::character) {

@@ -25,6 +25,8 @@ protected:
     void on_draw(Canvas& c) override;
 };
 
+struct KeyAt;
+
 class TitleKbFull final : public Actor {
 public:
     double click = 0;  // the key lock: 1 for 5 frames after a key was hit
@@ -33,7 +35,11 @@ protected:
     void on_create() override;
     void on_timer(int i) override;
     void on_release() override;
+    void on_text(char c) override;
     void on_draw(Canvas& c) override;
+
+private:
+    void hit(const KeyAt& key);  // a release on the key, or its letter typed
 };
 
 class TitleKbEnter final : public Button {
