@@ -17,7 +17,7 @@ struct Meter {
 // Length in ms of a song of `m`; the song then fills exactly that many samples.
 constexpr int meter_ms(Meter m) {
     const double ms = m.bars * m.beats_per_bar * 60000.0 / m.bpm;
-    return static_cast<int>(ms + 0.5);
+    return static_cast<int>(ms + 0.5);  // NOLINT(bugprone-incorrect-roundings): ms > 0
 }
 
 namespace fx {

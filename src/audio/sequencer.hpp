@@ -1,4 +1,6 @@
 // A tiny sequencer: instruments, a drum kit, and a song that places notes on a beat grid.
+// Notes are rendered in voices.cpp, drum hits in drums.cpp, note and chord text is read in
+// notation.cpp, and song.cpp places everything on the grid and mixes it.
 #pragma once
 
 #include <string_view>

@@ -17,6 +17,11 @@ constexpr int samples_for_ms(int ms) {
     return static_cast<int>(static_cast<std::int64_t>(ms) * 44100 / 1000);
 }
 
+// Number of samples (fractional) in `s` seconds.
+constexpr double seconds_to_samples(double s) {
+    return s * kRate;
+}
+
 // Frequency in Hz of a (possibly fractional) MIDI note; 69 is A4 = 440 Hz.
 double midi_hz(double midi);
 
@@ -41,7 +46,6 @@ public:
 
 private:
     double phase_ = 0.0;
-    float tri_state_ = 0.0f;
     Noise noise_;
 };
 

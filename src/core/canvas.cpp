@@ -11,6 +11,7 @@ void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, doub
                      Color empty, Color full, bool border, bool background) {
     const double p = std::clamp(percent, 0.0, 100.0) / 100.0;
     auto mix = [p](std::uint8_t a, std::uint8_t b) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): a colour channel is never negative
         return static_cast<std::uint8_t>(a + (b - a) * p + 0.5);
     };
     if (background) c.rect(x1, y1, x2, y2, kBlack, 1, false);

@@ -102,7 +102,12 @@ std::string write_ini_text(const std::map<std::string, std::map<std::string, std
     std::string out;
     for (const auto& [section, keys] : data) {
         out += "[" + section + "]\n";
-        for (const auto& [k, v] : keys) out += k + "=" + v + "\n";
+        for (const auto& [k, v] : keys) {
+            out += k;
+            out += '=';
+            out += v;
+            out += '\n';
+        }
         out += "\n";
     }
     return out;

@@ -122,4 +122,11 @@ public:
     std::uint64_t now_ms() const override { return ms; }
 };
 
+// A complete SHA-1 in portable C++: the stand-in when a host names no
+// digest, and the digest of hosts that have no crypto library.
+class Sha1Digest final : public Digest {
+public:
+    std::string sha1_hex(std::string_view bytes) const override;
+};
+
 }  // namespace vimbo

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vimbo {
@@ -109,6 +110,15 @@ public:
     virtual std::uint64_t now_ms() const = 0;
 };
 
+// ---------------------------------------------------------------- digest
+// SHA-1 of a byte string as 40 lower-case hexadecimal digits; "" (and a line
+// on stderr saying why) when it cannot be computed.
+class Digest {
+public:
+    virtual ~Digest() = default;
+    virtual std::string sha1_hex(std::string_view bytes) const = 0;
+};
+
 // Everything the world may reach outside itself. Any pointer may be null:
 // the world then uses a silent stand-in.
 struct Ports {
@@ -119,6 +129,7 @@ struct Ports {
     Browser* browser = nullptr;
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
+    Digest* digest = nullptr;
 };
 
 }  // namespace vimbo

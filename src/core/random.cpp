@@ -72,7 +72,7 @@ double Random::pick(const std::vector<double>& values) {
     return values[static_cast<std::size_t>(range(0, static_cast<int>(values.size()) - 1))];
 }
 
-void Random::force(std::vector<int> values) {
+void Random::force(const std::vector<int>& values) {
     for (int v : values) forced_.push_back(v);
 }
 

@@ -38,7 +38,7 @@ public:
 
     // The next draws return these (each clamped to the asked range), in order,
     // before the generator is used again. For tests.
-    void force(std::vector<int> values);
+    void force(const std::vector<int>& values);
     std::size_t forced_left() const { return forced_.size(); }
 
 private:

@@ -135,12 +135,14 @@ struct World::Services {
     FakeBrowser no_browser;
     FakeDialogs no_dialogs;
     FakeClock fixed_clock;
+    Sha1Digest portable_digest;
 
     Sound* sound_port;
     Http* http_port;
     Resolver* resolver;
     Dialogs* dialogs;
     Clock* clock;
+    Digest* digest;
     TracingSound sound;
     TracingIniStore ini;
     TracingHttp http;
@@ -152,6 +154,7 @@ struct World::Services {
           resolver(p.resolver ? p.resolver : &no_resolver),
           dialogs(p.dialogs ? p.dialogs : &no_dialogs),
           clock(p.clock ? p.clock : &fixed_clock),
+          digest(p.digest ? p.digest : &portable_digest),
           sound(*sound_port, t),
           ini(p.ini ? *p.ini : memory_ini, t),
           http(*http_port, t),

@@ -41,6 +41,9 @@ Dialogs& World::dialogs() {
 Clock& World::clock() {
     return *services_->clock;
 }
+const Digest& World::digest() {
+    return *services_->digest;
+}
 
 void World::add_kind_factory(std::string_view name, std::string_view sprite,
                              std::function<std::unique_ptr<Entity>()> make) {

@@ -199,6 +199,7 @@ public:
     Browser& browser();
     Dialogs& dialogs();
     Clock& clock();
+    const Digest& digest();
     Context* context() const { return context_; }
     template <class T>
     T& context_as() const {

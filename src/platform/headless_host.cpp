@@ -20,6 +20,7 @@
 #include "platform/http_curl.hpp"
 #include "platform/ini_store.hpp"
 #include "platform/input_script.hpp"
+#include "platform/openssl_digest.hpp"
 #include "platform/resolver.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/system_clock.hpp"
@@ -132,7 +133,8 @@ int run_headless(const Options& o) {
     NullBrowser browser;
     FakeDialogs dialogs;
     SystemClock clock;
-    Ports ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock};
+    OpenSslDigest digest;
+    Ports ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, &digest};
 
     game::Game game;
     World world(ports, &game, trace ? &*trace : nullptr);

@@ -78,7 +78,9 @@ std::vector<std::string> wrap_text(const std::string& text, double width,
         std::istringstream words(paragraph);
         std::string line;
         for (std::string w; words >> w;) {
-            const std::string candidate = line.empty() ? w : line + " " + w;
+            std::string candidate = line;
+            if (!candidate.empty()) candidate += ' ';
+            candidate += w;
             if (!line.empty() && measure(candidate) > width) {
                 out.push_back(line);
                 line = w;

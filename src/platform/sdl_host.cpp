@@ -12,6 +12,7 @@
 #include "platform/browser.hpp"
 #include "platform/http_curl.hpp"
 #include "platform/ini_store.hpp"
+#include "platform/openssl_digest.hpp"
 #include "platform/resolver.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_dialogs.hpp"
@@ -287,7 +288,8 @@ int WindowHost::run() {
     XdgBrowser browser;
     dialogs_ = std::make_unique<SdlDialogs>(*this);
     SystemClock clock;
-    Ports ports{&sound, &ini, &http, &resolver, &browser, dialogs_.get(), &clock};
+    OpenSslDigest digest;
+    Ports ports{&sound, &ini, &http, &resolver, &browser, dialogs_.get(), &clock, &digest};
 
     game::Game game;
     World world(ports, &game);

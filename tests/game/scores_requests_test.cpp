@@ -39,14 +39,15 @@ TEST(ScoreRequests, PercentEncodingKeepsOnlyUnreservedCharacters) {
 
 TEST(ScoreRequests, DigestIsSha1OfKeyNameAndScoreInLowerCaseHex) {
     // Known SHA-1 test vectors: the three parts are joined without separators.
-    EXPECT_EQ(submission_digest("", "", ""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-    EXPECT_EQ(submission_digest("a", "b", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(submission_digest("", "abc", ""), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    const Sha1Digest sha1;
+    EXPECT_EQ(submission_digest(sha1, "", "", ""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(submission_digest(sha1, "a", "b", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(submission_digest(sha1, "", "abc", ""), "a9993e364706816aba3e25717850c26c9cd0d89d");
     // Computed independently (sha1sum) over the key followed by "ABCDE1" and "15".
-    EXPECT_EQ(submission_digest(kHashKey, "ABCDE1", "15"),
+    EXPECT_EQ(submission_digest(sha1, kHashKey, "ABCDE1", "15"),
               "31afc2f7e6b7d9e65c12056f604c07be9773bb95");
     // UTF-8 text is digested as its bytes.
-    EXPECT_EQ(submission_digest(kTestHashKey, "JOS\xC3\x89 \xC3\x91&=", "42"),
+    EXPECT_EQ(submission_digest(sha1, kTestHashKey, "JOS\xC3\x89 \xC3\x91&=", "42"),
               "1f274f914f071683d15b17bccf74293f91d2303c");
 }
 

@@ -21,6 +21,7 @@ InputEvent ev(T type, double x = 0, double y = 0) {
 
 std::vector<T> types(const std::vector<InputEvent>& events) {
     std::vector<T> out;
+    out.reserve(events.size());
     for (const auto& e : events) out.push_back(e.type);
     return out;
 }

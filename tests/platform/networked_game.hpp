@@ -57,7 +57,7 @@ public:
         world->goto_screen(screen);
         world->step();
     }
-    void step(std::vector<InputEvent> events = {}) { world->step(events); }
+    void step(const std::vector<InputEvent>& events = {}) { world->step(events); }
     // Steps frames with short pauses until `done` holds; false when it never did.
     template <class F>
     bool run_until(F&& done) {

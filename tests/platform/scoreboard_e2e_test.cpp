@@ -36,7 +36,7 @@ public:
                                  res.set_content(R"({"status":"success"})", "application/json");
                                  break;
                              case Mode::garbage:
-                                 res.set_content(std::string("\x00\xff{{<not json", 14),
+                                 res.set_content(std::string("\x00\xff{{<not json", 13),
                                                  "application/octet-stream");
                                  break;
                              case Mode::silent:
@@ -171,7 +171,7 @@ TEST_F(ScoreboardEndToEnd, TheConsoleShowsRawAndGarbageRepliesAndGoesOn) {
     service.mode = LoopbackService::Mode::garbage;
     net.press_key(Key::space);
     ASSERT_TRUE(net.run_until([&] { return net.dialogs.waited.size() == 2; }));
-    EXPECT_EQ(net.dialogs.waited[1], std::string("\x00\xff{{<not json", 14));
+    EXPECT_EQ(net.dialogs.waited[1], std::string("\x00\xff{{<not json", 13));
     EXPECT_EQ(console->last_status(), "");
     EXPECT_EQ(query_of(service.targets().back())[1].first, "getscore");
     const std::int64_t before = net.world->frame();

@@ -1,11 +1,6 @@
 #include "game/scores/requests.hpp"
 
-#include <openssl/evp.h>
-
-#include <array>
 #include <initializer_list>
-#include <iostream>
-#include <memory>
 #include <utility>
 
 namespace vimbo::game::scores {
@@ -56,26 +51,9 @@ std::string percent_encode(std::string_view text) {
     return out;
 }
 
-std::string submission_digest(const std::string& key, const std::string& name,
+std::string submission_digest(const Digest& digest, const std::string& key, const std::string& name,
                               const std::string& score) {
-    const std::string text = key + name + score;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
-    unsigned int len = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), md.data(), &len) != 1) {
-        std::cerr << "vimbo: cannot compute the scoreboard digest\n";
-        return "";
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(2 * len);
-    for (unsigned int i = 0; i < len; ++i) {
-        out += kHex[md[i] >> 4];
-        out += kHex[md[i] & 0x0F];
-    }
-    return out;
+    return digest.sha1_hex(key + name + score);
 }
 
 std::string submission_url(const std::string& base, const std::string& tag_id,

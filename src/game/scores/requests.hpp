@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ports.hpp"
+
 namespace vimbo::game::scores {
 
 // Every byte outside the unreserved characters (letters, digits, "-", ".",
@@ -13,9 +15,9 @@ namespace vimbo::game::scores {
 std::string percent_encode(std::string_view text);
 
 // SHA-1 over key + name + score (UTF-8, no separators), as 40 lower-case
-// hexadecimal digits. Returns "" (and says why on stderr) if the digest
-// cannot be computed.
-std::string submission_digest(const std::string& key, const std::string& name,
+// hexadecimal digits, computed by the host's digest (world.digest()).
+// Returns "" (and the digest says why on stderr) if it cannot be computed.
+std::string submission_digest(const Digest& digest, const std::string& key, const std::string& name,
                               const std::string& score);
 
 // base + "/handle_score.php?tagid=..&player=..&score=..&hash=..": a score

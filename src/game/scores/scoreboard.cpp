@@ -55,7 +55,8 @@ void ScoreHttp::on_create() {
     const ScoreboardSettings& s = game().scoreboard;
     if (!s.enabled || !(g().hiscore > 0) || !near(g().score_http, kOnline)) return;
     const std::string score = record_text(g().hiscore);
-    const std::string digest = scores::submission_digest(s.hash_key, g().playername, score);
+    const std::string digest =
+        scores::submission_digest(world().digest(), s.hash_key, g().playername, score);
     last_request_ = world().http().post(
         scores::submission_url(s.base_url, s.tag_id, g().playername, score, digest));
 }
@@ -100,7 +101,7 @@ void ScoreboardConsole::submit_typed_score() {
     if (!game().scoreboard.enabled) return;
     const std::string name = world().dialogs().prompt(kNamePrompt, "");
     const std::string score = world().dialogs().prompt(kScorePrompt, "");
-    const std::string digest = scores::submission_digest(hash_key_, name, score);
+    const std::string digest = scores::submission_digest(world().digest(), hash_key_, name, score);
     last_request_ = world().http().post(
         scores::submission_url(game().scoreboard.base_url, tag_id_, name, score, digest));
 }

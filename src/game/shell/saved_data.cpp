@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/game.hpp"
 #include "game/registry.hpp"
@@ -15,47 +16,66 @@ namespace {
 
 using saved::NumberKey;
 
-constexpr std::array<NumberKey, 3> kMinigameRecords = {{
-    {"hibasket", &GlobalState::hibasket},
-    {"hiabc", &GlobalState::hiabc},
-    {"hiwestern", &GlobalState::hiwestern},
-}};
-constexpr std::array<NumberKey, 3> kMinigameTotals = {{
-    {"counter_basket", &GlobalState::counter_basket},
-    {"counter_abc", &GlobalState::counter_abc},
-    {"counter_western", &GlobalState::counter_western},
-}};
+constexpr std::array<double GlobalState::*, 3> kMinigameRecords = {
+    &GlobalState::hibasket, &GlobalState::hiabc, &GlobalState::hiwestern};
+constexpr std::array<double GlobalState::*, 3> kMinigameTotals = {
+    &GlobalState::counter_basket, &GlobalState::counter_abc, &GlobalState::counter_western};
+constexpr std::array<double GlobalState::*, 3> kTutorialCourses = {
+    &GlobalState::tuto_a, &GlobalState::tuto_b, &GlobalState::tuto_c};
+// What a run's end writes: the run totals and the twelve death counters.
+bool written_at_run_end(const Field& field) {
+    if (!field.saved_in(saved::kStatsFile)) return false;
+    const std::string_view section = field.section;
+    return section == saved::kGameStatsSection || section == saved::kDeathStatsSection;
+}
 
 constexpr double kDefault = 0;
 
 // A saved number, 0 when the key is missing; a value that is not a number
 // is reported and read as 0.
-double read_number(const IniFile& f, const char* file, const char* section, const char* key) {
-    if (!f.has_key(section, key)) return kDefault;
-    const double v = f.read_number(section, key, std::numeric_limits<double>::quiet_NaN());
+double read_number(const IniFile& f, const Field& field) {
+    if (!f.has_key(field.section, field.name)) return kDefault;
+    const double v =
+        f.read_number(field.section, field.name, std::numeric_limits<double>::quiet_NaN());
     if (!std::isfinite(v)) {
-        std::cerr << "vimbo: " << file << " [" << section << "] " << key << " holds '"
-                  << f.read_text(section, key, "") << "', not a number; using 0\n";
+        std::cerr << "vimbo: " << field.file << " [" << field.section << "] " << field.name
+                  << " holds '" << f.read_text(field.section, field.name, "")
+                  << "', not a number; using 0\n";
         return kDefault;
     }
     return v;
 }
 
-void read_into(const IniFile& f, GlobalState& g, const char* file, const char* section,
-               const NumberKey& k) {
-    g.*(k.field) = read_number(f, file, section, k.key);
+void read_into(const IniFile& f, GlobalState& g, const Field& field) {
+    g.*(field.number) = read_number(f, field);
+}
+
+// Reads every number the table saves in `file`, or sets them to 0 when the
+// file does not exist.
+void load_numbers(World& world, GlobalState& g, const char* file) {
+    const bool present = world.ini().exists(file);
+    std::unique_ptr<IniFile> f = present ? world.ini().open(file) : nullptr;
+    for (const Field& field : fields::kAll) {
+        if (field.type != FieldType::number || !field.saved_in(file)) continue;
+        g.*(field.number) = f ? read_number(*f, field) : kDefault;
+    }
+    if (f) f->close();
 }
 
 // Writes one number and closes the file; reads it back when asked.
-void write_number(World& world, GlobalState* read_back, const char* file, const char* section,
-                  const NumberKey& k, double value) {
-    std::unique_ptr<IniFile> f = world.ini().open(file);
-    f->write_number(section, k.key, value);
+void write_number(World& world, GlobalState* read_back, const Field& field, double value) {
+    if (!field.file || !field.number) return;  // a field the table does not save
+    std::unique_ptr<IniFile> f = world.ini().open(field.file);
+    f->write_number(field.section, field.name, value);
     f->close();
     if (!read_back) return;
-    std::unique_ptr<IniFile> again = world.ini().open(file);
-    read_into(*again, *read_back, file, section, k);
+    std::unique_ptr<IniFile> again = world.ini().open(field.file);
+    read_into(*again, *read_back, field);
     again->close();
+}
+
+NumberKey key_of(double GlobalState::*member) {
+    return {field_of(member).name, member};
 }
 
 std::size_t index_of(Minigame m) {
@@ -90,122 +110,78 @@ protected:
 }  // namespace
 
 saved::NumberKey minigame_record_key(Minigame m) {
-    return kMinigameRecords[index_of(m)];
+    return key_of(kMinigameRecords[index_of(m)]);
 }
 
 saved::NumberKey minigame_total_key(Minigame m) {
-    return kMinigameTotals[index_of(m)];
+    return key_of(kMinigameTotals[index_of(m)]);
 }
 
 void load_player_name(World& world, GlobalState& g) {
-    using namespace saved;
-    if (!world.ini().exists(kDataFile)) {
-        g.playername = kNoName;
+    const Field& name = field_of(&GlobalState::playername);
+    if (!world.ini().exists(name.file)) {
+        g.playername = saved::kNoName;
         return;
     }
-    std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    g.playername = f->read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    std::unique_ptr<IniFile> f = world.ini().open(name.file);
+    g.playername = f->read_text(name.section, name.name, saved::kNameKeyMissing);
     f->close();
 }
 
 void load_scores(World& world, GlobalState& g) {
-    using namespace saved;
     g.gamescore = 0;
     g.basketscore = 0;
     g.abcscore = 0;
     g.westernscore = 0;
-    const NumberKey hiscore{kHiscoreKey, &GlobalState::hiscore};
-    const NumberKey score_http{kScoreHttpKey, &GlobalState::score_http};
-    if (!world.ini().exists(kDataFile)) {
-        g.hiscore = 0;
-        for (const NumberKey& k : kTutorialFlags) g.*(k.field) = 0;
-        for (const NumberKey& k : kMinigameRecords) g.*(k.field) = 0;
-        g.score_http = 0;
-        return;
-    }
-    {
-        std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-        read_into(*f, g, kDataFile, kScoresSection, hiscore);
-        for (const NumberKey& k : kTutorialFlags) read_into(*f, g, kDataFile, kTutorialSection, k);
-        for (const NumberKey& k : kMinigameRecords) {
-            read_into(*f, g, kDataFile, kMinigamesSection, k);
-        }
-        f->close();
-    }
-    std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    read_into(*f, g, kDataFile, kScoresSection, score_http);
-    f->close();
+    load_numbers(world, g, saved::kDataFile);
 }
 
 void load_stats(World& world, GlobalState& g) {
-    using namespace saved;
-    const NumberKey games{kTotalGamesKey, &GlobalState::totalgames};
-    const NumberKey points{kTotalPointsKey, &GlobalState::totalpoints};
-    if (!world.ini().exists(kStatsFile)) {
-        g.totalgames = 0;
-        g.totalpoints = 0;
-        for (const NumberKey& k : kDeathCounters) g.*(k.field) = 0;
-        for (const NumberKey& k : kMinigameTotals) g.*(k.field) = 0;
-        return;
-    }
-    std::unique_ptr<IniFile> f = world.ini().open(kStatsFile);
-    read_into(*f, g, kStatsFile, kGameStatsSection, games);
-    read_into(*f, g, kStatsFile, kGameStatsSection, points);
-    for (const NumberKey& k : kDeathCounters) read_into(*f, g, kStatsFile, kDeathStatsSection, k);
-    for (const NumberKey& k : kMinigameTotals) read_into(*f, g, kStatsFile, kMiniStatsSection, k);
-    f->close();
+    load_numbers(world, g, saved::kStatsFile);
 }
 
 void save_playername(World& world, GlobalState& g) {
-    using namespace saved;
+    const Field& name = field_of(&GlobalState::playername);
     {
-        std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-        f->write_text(kPlayerSection, kPlayerNameKey, g.playername);
+        std::unique_ptr<IniFile> f = world.ini().open(name.file);
+        f->write_text(name.section, name.name, g.playername);
         f->close();
     }
-    std::unique_ptr<IniFile> f = world.ini().open(kDataFile);
-    g.playername = f->read_text(kPlayerSection, kPlayerNameKey, kNameKeyMissing);
+    std::unique_ptr<IniFile> f = world.ini().open(name.file);
+    g.playername = f->read_text(name.section, name.name, saved::kNameKeyMissing);
     f->close();
 }
 
 void save_hiscore(World& world, GlobalState& g, double score) {
-    using namespace saved;
-    write_number(world, &g, kDataFile, kScoresSection, {kHiscoreKey, &GlobalState::hiscore}, score);
+    write_number(world, &g, field_of(&GlobalState::hiscore), score);
 }
 
 void save_score_http(World& world, double flag) {
-    using namespace saved;
-    write_number(world, nullptr, kDataFile, kScoresSection,
-                 {kScoreHttpKey, &GlobalState::score_http}, flag);
+    write_number(world, nullptr, field_of(&GlobalState::score_http), flag);
 }
 
 void save_tutorial_passed(World& world, GlobalState& g, int course) {
-    using namespace saved;
-    if (course < 1 || course > static_cast<int>(kTutorialFlags.size())) {
+    if (course < 1 || course > static_cast<int>(kTutorialCourses.size())) {
         std::cerr << "vimbo: there is no tutorial course " << course << " to save\n";
         return;
     }
-    write_number(world, &g, kDataFile, kTutorialSection,
-                 kTutorialFlags[static_cast<std::size_t>(course - 1)], 1);
+    write_number(world, &g, field_of(kTutorialCourses[static_cast<std::size_t>(course - 1)]), 1);
 }
 
 void save_minigame_record(World& world, GlobalState& g, Minigame m, double score) {
-    write_number(world, &g, saved::kDataFile, saved::kMinigamesSection, minigame_record_key(m),
-                 score);
+    write_number(world, &g, field_of(kMinigameRecords[index_of(m)]), score);
 }
 
 void save_minigame_total(World& world, GlobalState& g, Minigame m) {
-    const NumberKey k = minigame_total_key(m);
-    write_number(world, &g, saved::kStatsFile, saved::kMiniStatsSection, k, g.*(k.field));
+    const auto total = kMinigameTotals[index_of(m)];
+    write_number(world, &g, field_of(total), g.*total);
 }
 
 void save_run_stats(World& world, const GlobalState& g) {
-    using namespace saved;
-    std::unique_ptr<IniFile> f = world.ini().open(kStatsFile);
-    f->write_number(kGameStatsSection, kTotalGamesKey, g.totalgames);
-    f->write_number(kGameStatsSection, kTotalPointsKey, g.totalpoints);
-    for (const NumberKey& k : kDeathCounters) {
-        f->write_number(kDeathStatsSection, k.key, g.*(k.field));
+    std::unique_ptr<IniFile> f = world.ini().open(saved::kStatsFile);
+    for (const Field& field : fields::kAll) {
+        if (written_at_run_end(field))
+            f->write_number(field.section, field.name, g.*(field.number));
     }
     f->close();
 }

@@ -13,28 +13,14 @@ namespace vimbo::game {
 
 namespace saved {
 
-// Player, records, tutorial progress and the scoreboard's offline flag.
-inline constexpr const char* kDataFile = "vimbo_data_115.ini";
-inline constexpr const char* kPlayerSection = "player";
-inline constexpr const char* kScoresSection = "scores";
-inline constexpr const char* kTutorialSection = "tutorial";
-inline constexpr const char* kMinigamesSection = "minigames";
-inline constexpr const char* kPlayerNameKey = "playername";
-inline constexpr const char* kHiscoreKey = "hiscore";
-inline constexpr const char* kScoreHttpKey = "score_http";
-
-// Lifetime statistics.
-inline constexpr const char* kStatsFile = "stats_115.ini";
-inline constexpr const char* kGameStatsSection = "game_stats";
-inline constexpr const char* kDeathStatsSection = "death_stats";
-inline constexpr const char* kMiniStatsSection = "mini_stats";
-inline constexpr const char* kTotalGamesKey = "totalgames";
-inline constexpr const char* kTotalPointsKey = "totalpoints";
+// The files, their sections and the fields each holds are in the field
+// table (game/global_state.hpp); every key is its field's name.
 
 // Written by the scoreboard console and never read back.
 inline constexpr const char* kConsoleScoreFile = "gamescore.ini";
 inline constexpr const char* kConsoleScoreSection = "score_http";
 inline constexpr const char* kLegacyDataFile = "vimbo_data.ini";
+inline constexpr const char* kScoreHttpKey = "score_http";
 
 // The name before one has been entered (no data file yet).
 inline constexpr const char* kNoName = "000";
@@ -46,28 +32,6 @@ struct NumberKey {
     const char* key;
     double GlobalState::*field;
 };
-
-// The twelve death counters of the run, in the order of the statistics screen.
-inline constexpr std::array<NumberKey, 12> kDeathCounters = {{
-    {"counter_can", &GlobalState::counter_can},
-    {"counter_appear", &GlobalState::counter_appear},
-    {"counter_camocan", &GlobalState::counter_camocan},
-    {"counter_colours", &GlobalState::counter_colours},
-    {"counter_falsecat", &GlobalState::counter_falsecat},
-    {"counter_horizontal", &GlobalState::counter_horizontal},
-    {"counter_timer", &GlobalState::counter_timer},
-    {"counter_cat", &GlobalState::counter_cat},
-    {"counter_camocat", &GlobalState::counter_camocat},
-    {"counter_catncan", &GlobalState::counter_catncan},
-    {"counter_eyes", &GlobalState::counter_eyes},
-    {"counter_tail", &GlobalState::counter_tail},
-}};
-
-inline constexpr std::array<NumberKey, 3> kTutorialFlags = {{
-    {"tuto_a", &GlobalState::tuto_a},
-    {"tuto_b", &GlobalState::tuto_b},
-    {"tuto_c", &GlobalState::tuto_c},
-}};
 
 }  // namespace saved
 
