@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fakes.hpp"
 #include "game/scores/requests.hpp"
 #include "running_service.hpp"
 #include "server/page.hpp"
@@ -18,6 +19,8 @@ namespace {
 using nlohmann::json;
 using server::Status;
 
+const Sha1Digest kSha1;
+
 // The path and query of a request the game builds.
 std::string target(const std::string& url) {
     return url.substr(url.find("/handle_score.php"));
@@ -25,8 +28,8 @@ std::string target(const std::string& url) {
 
 std::string submission(const std::string& tag, const std::string& key, const std::string& name,
                        const std::string& score) {
-    return target(game::scores::submission_url("", tag, name, score,
-                                               game::scores::submission_digest(key, name, score)));
+    return target(game::scores::submission_url(
+        "", tag, name, score, game::scores::submission_digest(kSha1, key, name, score)));
 }
 
 struct Answer {
@@ -77,7 +80,8 @@ TEST_F(Service, AcceptsASubmissionAndKeepsTheBest) {
 }
 
 TEST_F(Service, RefusesWhatIsNotAValidSubmissionAndStoresNothing) {
-    const std::string good_digest = game::scores::submission_digest(kHashKey, "ABCDE1", "15");
+    const std::string good_digest =
+        game::scores::submission_digest(kSha1, kHashKey, "ABCDE1", "15");
     struct Case {
         const char* what;
         std::string path;
@@ -268,7 +272,8 @@ TEST(ServiceLog, NamesTheBoardAndTheOutcomeButNeverAKeyATagOrADigest) {
     EXPECT_NE(log.find("200 list board=example"), std::string::npos) << log;
     for (const std::string& secret :
          {std::string(kHashKey), std::string(kTagId), std::string(kTestTagId),
-          std::string(kTestHashKey), game::scores::submission_digest(kHashKey, "ABCDE1", "15")}) {
+          std::string(kTestHashKey),
+          game::scores::submission_digest(kSha1, kHashKey, "ABCDE1", "15")}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     }
 }
