@@ -1,5 +1,8 @@
 // The list of every sound of the game and the entry points of the synthesizer.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "audio/library.hpp"
@@ -17,10 +20,49 @@ struct Entry {
     int length_ms;
     bool music;
     Render render;
+    double trim_db = 0;  // off the common level of its group
 };
 
 constexpr int kBitsPerSample = 16;
 constexpr int kChannels = 1;
+
+// The mix. Every effect is brought to one loudness, so that none drowns the
+// others, and the music sits well below it, so that a hit is heard over the
+// loudest passage of any song.
+constexpr double kEffectLoudnessDb = -12.0;
+constexpr double kMusicLoudnessDb = -21.0;
+constexpr double kPeakCeiling = 0.95;              // a level never pushes a peak past this
+constexpr int kLoudnessWindow = kSampleRate / 20;  // 50 ms
+
+double loudness_db(const std::vector<float>& b) {
+    // The loudness of what is heard: the power of the loudest 30 % of the
+    // sound's 50 ms windows, so that tails and silences do not lower it.
+    std::vector<double> power;
+    for (std::size_t i = 0; i + kLoudnessWindow <= b.size(); i += kLoudnessWindow) {
+        double sum = 0;
+        for (std::size_t k = i; k < i + kLoudnessWindow; ++k)
+            sum += static_cast<double>(b[k]) * b[k];
+        power.push_back(sum / kLoudnessWindow);
+    }
+    if (power.empty()) return -120.0;
+    std::sort(power.begin(), power.end(), std::greater<>());
+    const std::size_t top = std::max<std::size_t>(1, power.size() * 3 / 10);
+    double mean = 0;
+    for (std::size_t i = 0; i < top; ++i) mean += power[i];
+    mean /= static_cast<double>(top);
+    return mean > 0 ? 10.0 * std::log10(mean) : -120.0;
+}
+
+void level(dsp::Buffer& b, bool music, double trim_db) {
+    const double now = loudness_db(b);
+    if (now <= -100.0) return;
+    const double target = (music ? kMusicLoudnessDb : kEffectLoudnessDb) + trim_db;
+    double gain = std::pow(10.0, (target - now) / 20.0);
+    float peak = 0;
+    for (float v : b) peak = std::max(peak, std::fabs(v));
+    if (peak > 0) gain = std::min(gain, kPeakCeiling / peak);
+    for (float& v : b) v = static_cast<float>(v * gain);
+}
 
 const std::vector<Entry>& entries() {
     using namespace songs;
@@ -36,7 +78,8 @@ const std::vector<Entry>& entries() {
         {"snd_razor", 800, false, fx::razor},
         {"snd_basket_swish", 500, false, fx::basket_swish},
         {"snd_basket_boo", 1500, false, fx::basket_boo},
-        {"snd_basket_horn", 1200, false, fx::basket_horn},
+        // the buzzer sounds together with the result's jingle: it stays under it
+        {"snd_basket_horn", 1200, false, fx::basket_horn, -3.5},
         // jingles of the title
         {"snd_intro1_happyalley", 2200, false, fx::intro1},
         {"snd_intro2_happyalley", 1200, false, fx::intro2},
@@ -104,6 +147,7 @@ std::vector<std::int16_t> render(std::string_view name) {
         const int n = dsp::samples_for_ms(e.length_ms);
         dsp::Buffer b = e.render(n);
         b.resize(static_cast<std::size_t>(n), 0.0f);  // exactly the promised length
+        level(b, e.music, e.trim_db);
         return dsp::to_pcm(b);
     }
     std::fprintf(stderr, "audio: no sound named \"%.*s\"\n", static_cast<int>(name.size()),

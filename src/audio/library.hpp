@@ -48,7 +48,8 @@ inline constexpr Meter kSunset{92, 4, 16};
 inline constexpr Meter kMiniBasket{140, 4, 12};
 inline constexpr Meter kMiniAbc{120, 4, 12};
 inline constexpr Meter kMiniWestern{128, 4, 12};
-inline constexpr Meter kDiscoChino{120, 4, 37};
+// As long as the credits scroll: 43 bars at 119 beats a minute, 86.7 s.
+inline constexpr Meter kDiscoChino{119, 4, 43};
 
 dsp::Buffer happyalley(int n);
 dsp::Buffer chase(int n);

@@ -402,14 +402,17 @@ Buffer mini_western(int n) {
 }
 
 Buffer discochino(int n) {
-    // A minor disco for the credits: intro, verse, chorus, break, verse, chorus, final chord
+    // A minor disco for the credits: intro, verse, chorus, break, verse, chorus,
+    // ride-out, final chord
     Song s(kDiscoChino.beats_per_bar, kDiscoChino.bars, n, false);
     s.set_echo(0.75, 0.3);
     const auto intro = parse_chords("Am7:4 D9 Am7 D9");
     const auto verse = parse_chords("Am7:4 D9 Am7 D9 Fmaj7 E7 Am7 E7");
     const auto chorus = parse_chords("Fmaj7:4 G Em7 Am7 Dm7 G Cmaj7 E7");
     const auto verse2 = parse_chords("Am7:4 D9 Fmaj7 E7");
-    const auto song = join({intro, verse, chorus, intro, verse2, chorus});  // 36 bars
+    // an instrumental ride-out, so that the song lasts as long as the scroll
+    const auto outro = parse_chords("Am7:4 D9 Am7 D9 Fmaj7 E7");
+    const auto song = join({intro, verse, chorus, intro, verse2, chorus, outro});  // 42 bars
     const char* verse_tune =
         "e5:.5 g5:.5 a5:1 r:.5 c6:.5 a5:1 | f#5:.5 a5:.5 c6:.5 d6:.5 e6:1 d6:1 | "
         "c6:.5 a5:.5 g5:.5 e5:.5 g5:1 a5:1 | r:1 f#5:.5 a5:.5 d6:1 c6:1 | "
@@ -436,16 +439,22 @@ Buffer discochino(int n) {
     s.pad(in::strings(), s.bar(24), join({verse2, chorus}), 64, 0.9);
     s.comp(in::clav(), s.bar(4), join({verse, chorus}), "..x...x...x...x.", 0.25, 67, 0.8);
     s.comp(in::clav(), s.bar(24), join({verse2, chorus}), "..x...x...x...x.", 0.25, 67, 0.8);
-    s.drums(Drum::Kick, 0, 36, "x...x...x...x...");
-    s.drums(Drum::Clap, 0, 36, "....x.......x...", 0.8);
-    s.drums(Drum::HatClosed, 0, 36, "xx.xxx.xxx.xxx.x", 0.3);
-    s.drums(Drum::HatOpen, 4, 32, "..x...x...x...x.", 0.45);
-    for (int fill : {11, 19, 27, 35}) s.drums(Drum::TomHigh, fill, 1, "............x.x.", 0.6);
-    for (int fill : {11, 19, 27, 35}) s.drums(Drum::TomLow, fill, 1, ".............x.x", 0.7);
-    for (int crash : {4, 12, 20, 28}) s.hit(Drum::Crash, s.bar(crash), 0.6);
+    // the ride-out: arpeggios and bells over the groove
+    s.arp(in::chip_arp(), s.bar(36), outro, "0123", 0.25, 57, 1.3);
+    s.melody(in::bell(), s.bar(36),
+             "e6:2 d6:2 | c6:2 a5:2 | e6:2 g6:2 | f#6:4 | a5:2 c6:2 | b5:2 g#5:2", 0.8);
+    s.pad(in::strings(), s.bar(36), outro, 64, 0.7);
+
+    s.drums(Drum::Kick, 0, 42, "x...x...x...x...");
+    s.drums(Drum::Clap, 0, 42, "....x.......x...", 0.8);
+    s.drums(Drum::HatClosed, 0, 42, "xx.xxx.xxx.xxx.x", 0.3);
+    s.drums(Drum::HatOpen, 4, 38, "..x...x...x...x.", 0.45);
+    for (int fill : {11, 19, 27, 35, 41}) s.drums(Drum::TomHigh, fill, 1, "............x.x.", 0.6);
+    for (int fill : {11, 19, 27, 35, 41}) s.drums(Drum::TomLow, fill, 1, ".............x.x", 0.7);
+    for (int crash : {4, 12, 20, 28, 36}) s.hit(Drum::Crash, s.bar(crash), 0.6);
 
     // the final chord: everything lands on A minor and rings out
-    const double last = s.bar(36);
+    const double last = s.bar(42);
     s.hit(Drum::Crash, last, 0.9);
     s.hit(Drum::Kick, last, 1.0);
     s.note(lead, last, 2.5, 81, 1.0);

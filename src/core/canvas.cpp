@@ -22,6 +22,16 @@ void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, doub
     if (border) c.rect(x1, y1, x2, y2, kBlack, 1, true);
 }
 
+void draw_outlined_text(Canvas& c, const std::string& font, const std::string& s, double x,
+                        double y, Align align, Color fill, Color outline, double width) {
+    constexpr double kDiagonal = 0.7071;
+    const double d = width * kDiagonal;
+    const double around[8][2] = {{-width, 0}, {width, 0}, {0, -width}, {0, width},
+                                 {-d, -d},    {d, -d},    {-d, d},     {d, d}};
+    for (const auto& o : around) c.text(font, s, x + o[0], y + o[1], align, outline, 1, 1);
+    c.text(font, s, x, y, align, fill, 1, 1);
+}
+
 namespace {
 std::string n(double v) {
     return number_text(v);

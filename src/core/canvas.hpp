@@ -63,6 +63,11 @@ public:
 void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, double percent,
                      Color empty, Color full, bool border, bool background);
 
+// Text ringed by a dark outline `width` pixels thick (eight copies around
+// it), so that it reads on light and dark ground alike.
+void draw_outlined_text(Canvas& c, const std::string& font, const std::string& s, double x,
+                        double y, Align align, Color fill, Color outline, double width);
+
 // Counts calls and draws nothing.
 class NullCanvas final : public Canvas {
 public:

@@ -148,15 +148,26 @@ void World::step(const std::vector<InputEvent>& events) {
 
 void World::dispatch_input(const std::vector<InputEvent>& events) {
     using T = InputEvent::Type;
+    // A key let go in the frame that pressed it was held through that frame,
+    // like a tap: it is released now.
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        if (release_next_[k]) keys_[k] = release_next_[k] = false;
+    }
+    std::array<bool, kKeyCount> went_down{};
     for (const auto& ev : events) {
+        const auto k = static_cast<std::size_t>(ev.key);
         if (ev.type == T::key_down) {
-            const int k = static_cast<int>(ev.key);
-            if (!keys_[static_cast<std::size_t>(k)]) {
-                keys_[static_cast<std::size_t>(k)] = true;
+            release_next_[k] = false;
+            if (!keys_[k]) {
+                keys_[k] = went_down[k] = true;
                 each_live([&ev](Entity& e) { e.on_key_pressed(ev.key); });
             }
         } else if (ev.type == T::key_up) {
-            keys_[static_cast<std::size_t>(ev.key)] = false;
+            if (went_down[k]) {
+                release_next_[k] = true;
+            } else {
+                keys_[k] = false;
+            }
         }
     }
     for (int k = 0; k < kKeyCount; ++k) {

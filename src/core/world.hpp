@@ -278,6 +278,7 @@ private:
     double touch_x_ = 0, touch_y_ = 0;
     bool touch_down_ = false;
     std::array<bool, kKeyCount> keys_{};
+    std::array<bool, kKeyCount> release_next_{};  // let go in the frame that pressed it
     bool os_paused_ = false;
 
     struct FontLoad {

@@ -27,6 +27,25 @@ void start(World& world, const std::string& room) {
     }
 }
 
+namespace {
+constexpr double kPressedScale = 0.93;
+constexpr double kPressedDrop = 2;  // pixels down
+}  // namespace
+
+bool Button::pressed_in() const {
+    const World& w = world();
+    return w.touch_down() && mask_contains(w.touch_x(), w.touch_y());
+}
+
+void Button::on_draw(Canvas& c) {
+    if (!pressed_in() || sprite() == nullptr || !visible) {
+        draw_self(c);
+        return;
+    }
+    c.sprite(*sprite(), shown_frame(), x, y + kPressedDrop, xscale * kPressedScale,
+             yscale * kPressedScale, angle, alpha);
+}
+
 std::map<std::string, int> sound_lengths() {
     std::map<std::string, int> out;
     for (const auto& s : audio::catalog()) out[s.name] = s.length_ms;

@@ -58,4 +58,15 @@ protected:
     GlobalState& g() const { return game().g; }
 };
 
+// Base of the kinds a player taps as a button or a key: while a touch is
+// held on it, it is drawn pressed in (a little smaller and lower). Only the
+// picture changes; its press area and its rules stay as they are.
+class Button : public Actor {
+public:
+    bool pressed_in() const;
+
+protected:
+    void on_draw(Canvas& c) override;
+};
+
 }  // namespace vimbo::game

@@ -18,7 +18,7 @@ struct FontEntry {
 };
 constexpr FontEntry kFonts[] = {
     {"fnt_score", 36},      {"fnt_tuto", 20},         {"fnt_drawname", 36},
-    {"fnt_stats", 20},      {"fnt_version", 16},      {"fnt_credits_title", 72},
+    {"fnt_stats", 18},      {"fnt_version", 16},      {"fnt_credits_title", 72},
     {"fnt_credits_up", 28}, {"fnt_credits_down", 32}, {"fnt_digitnumber", 48},
     {"fnt_ui", 22},
 };

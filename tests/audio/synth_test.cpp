@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -160,6 +161,40 @@ TEST(Catalog, BasketHornIsNotTheLoudestSound) {
     EXPECT_LT(horn, loudest_other) << "louder than " << which;
     EXPECT_LT(horn, loudness("snd_gameover"));
     EXPECT_LT(horn, loudness("snd_newrecord"));
+}
+
+// The loudness of what is heard: the power of the loudest 30 % of a sound's
+// 50 ms windows, in dB below full scale.
+double heard_db(const std::vector<std::int16_t>& s) {
+    constexpr std::size_t kWindow = kSampleRate / 20;
+    std::vector<double> power;
+    for (std::size_t i = 0; i + kWindow <= s.size(); i += kWindow)
+        power.push_back(rms(s, i, i + kWindow));
+    if (power.empty()) return -120;
+    std::sort(power.begin(), power.end(), std::greater<>());
+    const std::size_t top = std::max<std::size_t>(1, power.size() * 3 / 10);
+    double sum = 0;
+    for (std::size_t i = 0; i < top; ++i) sum += power[i] * power[i];
+    return 10 * std::log10(sum / static_cast<double>(top));
+}
+
+// Effects stand above the music, and no effect drowns another.
+TEST(Catalog, EffectsSitAboveTheMusicAndLevelWithEachOther) {
+    constexpr double kEffectSpreadDb = 4;  // every effect within this of the others
+    constexpr double kMusicBelowDb = 5;    // the loudest song under the quietest effect
+    double effects_low = 0, effects_high = -120, music_high = -120;
+    std::string quietest, loudest, loudest_song;
+    for (const SoundSpec& spec : catalog()) {
+        const double db = heard_db(samples_of(spec.name));
+        if (spec.music) {
+            if (db > music_high) music_high = db, loudest_song = spec.name;
+        } else {
+            if (db < effects_low) effects_low = db, quietest = spec.name;
+            if (db > effects_high) effects_high = db, loudest = spec.name;
+        }
+    }
+    EXPECT_LE(effects_high - effects_low, kEffectSpreadDb) << loudest << " over " << quietest;
+    EXPECT_LE(music_high, effects_low - kMusicBelowDb) << loudest_song << " against " << quietest;
 }
 
 TEST(Catalog, EightBackgroundTracksInSlotOrder) {

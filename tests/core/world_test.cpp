@@ -507,6 +507,37 @@ TEST_F(Fixture, KeysAreReportedOnPressAndWhileHeld) {
     EXPECT_FALSE(world.key_held(Key::m));
 }
 
+// A key pressed and let go before one frame ran counts as a press held for
+// one frame, released in the next: a quick back key is never lost.
+TEST_F(Fixture, AKeyTappedWithinOneFrameIsHeldForThatFrame) {
+    using T = InputEvent::Type;
+    struct HeldCounter : Entity {
+        int pressed = 0, held = 0;
+        void on_key_pressed(Key) override { ++pressed; }
+        void on_key_held(Key) override { ++held; }
+    };
+    world.add_kind<HeldCounter>("held_counter");
+    auto* counter = static_cast<HeldCounter*>(world.create("held_counter", 0, 0));
+    world.step({InputEvent{T::key_down, 0, 0, Key::back}, InputEvent{T::key_up, 0, 0, Key::back}});
+    EXPECT_EQ(counter->pressed, 1);
+    EXPECT_EQ(counter->held, 1);
+    EXPECT_TRUE(world.key_held(Key::back));
+    world.step();
+    EXPECT_FALSE(world.key_held(Key::back));
+    EXPECT_EQ(counter->held, 1);
+    // Down, up and down again: still held afterwards.
+    world.step({InputEvent{T::key_down, 0, 0, Key::m}, InputEvent{T::key_up, 0, 0, Key::m},
+                InputEvent{T::key_down, 0, 0, Key::m}});
+    world.step();
+    EXPECT_TRUE(world.key_held(Key::m));
+    // A quick tap right after the deferred release presses anew.
+    world.step({InputEvent{T::key_up, 0, 0, Key::m}});
+    world.step({InputEvent{T::key_down, 0, 0, Key::back}, InputEvent{T::key_up, 0, 0, Key::back}});
+    world.step({InputEvent{T::key_down, 0, 0, Key::back}, InputEvent{T::key_up, 0, 0, Key::back}});
+    EXPECT_EQ(counter->pressed, 4);
+    EXPECT_TRUE(world.key_held(Key::back));
+}
+
 TEST_F(Fixture, UnknownNamesAreReportedNotFatal) {
     world.set_strict_names(false);  // as in a release build
     EXPECT_EQ(world.create("no_such_kind", 0, 0), nullptr);

@@ -191,11 +191,26 @@ protected:
 };
 
 TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
-    const std::vector<std::string> spine = {"game_can", "game_can_distraction", "game_cat",
-                                            "game_can_falsecat", "game_cat_falsecan"};
+    const std::vector<std::string> built = {"game_can",
+                                            "game_can_distraction",
+                                            "game_cat",
+                                            "game_can_falsecat",
+                                            "game_cat_falsecan",
+                                            "game_appear",
+                                            "game_colours_master",
+                                            "game_camo",
+                                            "game_cat_camo",
+                                            "game_golden",
+                                            "game_goldenfake",
+                                            "game_horizontal",
+                                            "game_maths_master",
+                                            "game_russian_master",
+                                            "game_timer_can"};
+    // These two place or move themselves as soon as they are made.
+    const std::vector<std::string> on_the_move = {"game_appear", "game_horizontal"};
     for (const SpawnRow& row : kSpawnRows) {
         SCOPED_TRACE(row_name(row));
-        const bool here = std::find(spine.begin(), spine.end(), row.kind) != spine.end();
+        const bool here = std::find(built.begin(), built.end(), row.kind) != built.end();
         ASSERT_EQ(gw.world().has_kind(row.kind), here);
         gw.world().restart_screen();
         gw.step();
@@ -204,9 +219,14 @@ TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
         d->set_timer(1, -1);
         d->set_timer(0, 1);
         gw.world().random().force(row.forced);
+        const bool moves =
+            std::find(on_the_move.begin(), on_the_move.end(), row.kind) != on_the_move.end();
+        if (moves) gw.world().random().force({1});  // the can, not the cat of one in four
         gw.run(2);
         EXPECT_EQ(gw.world().random().forced_left(), 0u);
         const std::string kind = here ? row.kind : "game_can";
+        EXPECT_EQ(gw.count(kind), 1) << kind;
+        if (moves) continue;
         const double x = here ? row.x : 240, y = here ? row.y : 540;
         Entity* made = gw.world().find_at(kind, x, y);
         ASSERT_NE(made, nullptr) << kind;

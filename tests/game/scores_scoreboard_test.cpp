@@ -141,6 +141,40 @@ TEST(ScoreEntry, PostsTheRecordOnceWithItsDigest) {
     expect_no_key_shown(w);
 }
 
+// Off or offline, a tap on the entry says why nothing was sent, in a message
+// that behaves as the lock messages do.
+TEST(ScoreEntry, ATapSaysWhenTheScoreboardIsOffOrOffline) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        double flag;
+        const char* answer;
+        int frame;  // -1: no message
+    };
+    const Case cases[] = {
+        {"online", true, 0, kOnline, -1},
+        {"offline", true, 1, "", 1},
+        {"not set up", false, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreWorld w;
+        w.game.scoreboard.enabled = c.enabled;
+        w.resolver.answer = c.answer;
+        w.arrive(3, 15, c.flag);
+        w.click(kEntryX, kEntryY);
+        ASSERT_EQ(w.count("locked_messages"), c.frame < 0 ? 0 : 1);
+        if (c.frame < 0) continue;
+        Entity* message = w.first("locked_messages");
+        EXPECT_EQ(message->sprite_name(), "spr_score_http_messages");
+        EXPECT_EQ(message->shown_frame(), c.frame);
+        w.click(kEntryX, kEntryY);  // one message at a time
+        EXPECT_EQ(w.count("locked_messages"), 1);
+        w.run(100);
+        EXPECT_EQ(w.count("locked_messages"), 0);
+    }
+}
+
 TEST(ScoreEntry, ARecordOfZeroIsNeverPosted) {
     ScoreWorld w;
     w.arrive(0, 0);
@@ -181,8 +215,8 @@ TEST_F(ScoreConsoleTest, CreationRunsItsTwoConnectivityTests) {
     };
     const Case cases[] = {
         {0, kOnline, 1, 1, false, false},
-        {0, "", 2, 0, true, true},  // offline: the flag becomes 1, so the second test runs
-        {1, kOnline, 2, 2, false, false},
+        {0, "", 2, 0, true, true},         // offline: the flag becomes 1, so the second test runs
+        {1, kOnline, 2, 1, false, false},  // one entry, even when both tests pass
         {1, "", 2, 0, true, true},
     };
     for (const Case& c : cases) {
@@ -291,6 +325,22 @@ TEST_F(ScoreConsoleTest, RepliesAreShownRawAndReadAsJsonWhenTheyCan) {
         fresh.run(3);  // and the game goes on
         EXPECT_EQ(fresh.count("scoreboard_console"), 1);
     }
+}
+
+// The entry the console makes posts the record; its reply is the entry's, and
+// the console shows no box for it.
+TEST_F(ScoreConsoleTest, TheEntrysOwnPostIsNotShown) {
+    open_console(0, kOnline, 15);
+    ASSERT_EQ(w.http.posted.size(), 1u);  // the entry's post
+    w.http.reply(1, 0, "{\"status\":\"success\"}");
+    w.step();
+    EXPECT_TRUE(w.dialogs.waited.empty());
+    EXPECT_EQ(console->last_status(), "");
+    press_key(Key::space);  // the console's own request is still answered
+    ASSERT_EQ(w.http.posted.size(), 2u);
+    w.http.reply(console->last_request(), 0, "[]");
+    w.step();
+    EXPECT_EQ(w.dialogs.waited, std::vector<std::string>{"[]"});
 }
 
 TEST_F(ScoreConsoleTest, UnusableSettingsSendNothing) {

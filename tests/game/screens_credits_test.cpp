@@ -45,6 +45,14 @@ TEST_F(ScreensCredits, PauseTheMusicAndPlayTheirSongOnce) {
     EXPECT_EQ(w.sound.plays(kSong), 1);
 }
 
+// The song lasts as long as the scroll: the screen is never left silent.
+TEST(ScreensCreditsSong, LastsAsLongAsTheScroll) {
+    const int song_ms = game::sound_lengths().at(kSong);
+    const int scroll_ms = kScrollFrames * 1000 / kFramesPerSecond;
+    EXPECT_GE(song_ms, scroll_ms - 500);
+    EXPECT_LE(song_ms, scroll_ms + 2000);
+}
+
 TEST_F(ScreensCredits, LinesAtTheirOffsets) {
     const RecordingCanvas c = w.draw();
     const double y = w.first("credits")->y;

@@ -146,6 +146,41 @@ TEST_F(ShellKeyboard, EnterBelowFiveCharactersDoesNothing) {
     EXPECT_EQ(w.first("title_kb_enter")->alpha, 1);
 }
 
+// A delete in the frames between an accepted Enter and the save leaves a
+// name too short to keep: nothing is saved and the keyboard stays.
+TEST_F(ShellKeyboard, ADeleteBeforeTheSaveKeepsTheKeyboardOpen) {
+    type("ABCDE");
+    w.tap(kEnterX, kEnterY);
+    w.tap(kDelete.x, kDelete.y);
+    EXPECT_EQ(name(), "ABCD");
+    w.run(10);
+    EXPECT_FALSE(w.ini.exists(kDataFile));
+    EXPECT_EQ(w.count("title_kb_full"), 1);
+    EXPECT_EQ(w.count("title_kb_enter"), 1);
+    type("X");
+    w.tap(kEnterX, kEnterY);
+    w.run(5);
+    EXPECT_EQ(w.ini.value(kDataFile, "player", "playername"), "ABCDX");
+}
+
+// The delete column ends where the Enter key begins: one release on their
+// border does one of the two, never both.
+TEST_F(ShellKeyboard, DeleteAndEnterDoNotOverlap) {
+    Entity* enter = w.first("title_kb_enter");
+    ASSERT_NE(enter, nullptr);
+    EXPECT_DOUBLE_EQ(enter->box().left, kColumnLeft[7]);
+    for (const double x : {327.0, 328.0, 328.9}) {
+        SCOPED_TRACE(x);
+        EXPECT_FALSE(enter->mask_contains(x, kEnterY));
+    }
+    type("ABCDEF");
+    w.tap(328.5, kEnterY);  // the right edge of the delete key
+    EXPECT_EQ(name(), "ABCDE");
+    w.run(10);
+    EXPECT_FALSE(w.ini.exists(kDataFile));
+    EXPECT_EQ(w.count("title_kb_full"), 1);
+}
+
 TEST_F(ShellKeyboard, EnterSavesTheNameAndTheTitleLeadsOn) {
     type("VIMBO7");
     w.tap(kEnterX, kEnterY);  // accepted in frame F

@@ -1,6 +1,7 @@
 // The music screen: silence, switching slots, the record that opens each
 // slot and the lock message of a locked one.
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "fixture.hpp"
@@ -121,14 +122,34 @@ TEST(ShellMusic, SlotEightShowsItsOpenLook) {
 
 TEST(ShellMusic, UnderALockMessageOnlyOpenSlotsAnswer) {
     GameWorld w;
-    start_music(w, 10);
-    tap(w, kSlot[4]);  // locked: the message comes up
+    start_music(w, 15);
+    tap(w, kSlot[5]);  // locked: the message comes up
     ASSERT_EQ(w.count("locked_messages"), 1);
     tap(w, kSlot[0]);
     tap(w, kSlot[1]);
     EXPECT_EQ(w.sound.volume(kFirst), 1);
     EXPECT_EQ(w.sound.plays(kFirst), 1);
-    tap(w, kSlot[3]);  // open: switches all the same
+    tap(w, kSlot[4]);  // open, beside the message: switches all the same
+    EXPECT_EQ(w.g().current_song, "snd_music_waltz");
+}
+
+// A tap on the message hides it and nothing else: the open slot under its
+// picture keeps still.
+TEST(ShellMusic, ATapOnTheMessageReachesNothingUnderIt) {
+    GameWorld w;
+    start_music(w, 15);
+    tap(w, kSlot[5]);
+    ASSERT_EQ(w.count("locked_messages"), 1);
+    Entity* message = w.first("locked_messages");
+    ASSERT_TRUE(message->mask_contains(kSlot[3].x, kSlot[3].y));
+    w.sound.log.clear();
+    tap(w, kSlot[3]);  // open, under the message
+    EXPECT_EQ(w.g().current_song, kFirst);
+    EXPECT_TRUE(w.sound.log.empty());
+    EXPECT_EQ(message->alpha, 0);  // hiding
+    w.run(5);
+    ASSERT_EQ(w.count("locked_messages"), 0);
+    tap(w, kSlot[3]);  // once it has gone, the slot answers
     EXPECT_EQ(w.g().current_song, "snd_music_bossa");
 }
 
@@ -145,6 +166,35 @@ TEST(ShellMusic, LockedSlotNineShowsAMessageBox) {
     EXPECT_EQ(w.dialogs.shown[0], "BLOQUEADO, CONSIGUE 40 PUNTOS");
     EXPECT_EQ(w.count("locked_messages"), 1);  // no second message
     EXPECT_EQ(nine->shown_frame(), 8);
+}
+
+// The slot that plays wears the playing mark; every locked slot, slot 8
+// included, wears the same padlock.
+TEST(ShellMusic, MarksThePlayingSlotAndEveryLockedOne) {
+    GameWorld w;
+    start_music(w, 10);  // slots 1 to 3 open
+    auto count_marks = [&](const std::string& mark) {
+        const RecordingCanvas c = w.draw();
+        return std::count_if(c.lines.begin(), c.lines.end(), [&](const std::string& l) {
+            return l.rfind("sprite " + mark + " ", 0) == 0;
+        });
+    };
+    EXPECT_EQ(count_marks("spr_music_playing"), 1);
+    EXPECT_EQ(count_marks("spr_music_lock"), 5);  // slots 4 to 8
+    EXPECT_EQ(w.first("music_song08")->shown_frame(), 8);
+    tap(w, kSlot[3]);
+    EXPECT_EQ(count_marks("spr_music_playing"), 1);
+    const Box three = w.first("music_song03")->box();
+    const RecordingCanvas c = w.draw();
+    const auto mark = std::find_if(c.lines.begin(), c.lines.end(), [](const std::string& l) {
+        return l.rfind("sprite spr_music_playing ", 0) == 0;
+    });
+    ASSERT_NE(mark, c.lines.end());
+    std::istringstream words(*mark);
+    std::string word, name;
+    double frame = 0, x = 0, y = 0;
+    words >> word >> name >> frame >> x >> y;
+    EXPECT_TRUE(three.contains(x, y)) << *mark;
 }
 
 TEST(ShellMusic, ChosenTrackOutlivesTheScreen) {

@@ -139,6 +139,15 @@ TEST_F(Headless, ReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(pipes.out, slurp(path("t.jsonl")));
 }
 
+TEST_F(Headless, ABackKeyLetGoInItsOwnFrameStillAsks) {
+    std::ofstream(path("quick.txt")) << "60 key back down\n60 key back up\n";
+    const Result r =
+        run(headless({"--frames", "70", "--room", "rm_menu", "--input", path("quick.txt").string(),
+                      "--trace", path("t.jsonl").string()}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(slurp(path("t.jsonl")).find("\"exit_yes\""), std::string::npos);
+}
+
 TEST_F(Headless, ARunWithoutTraceOrInputSucceeds) {
     const Result r = run(headless({"--frames", "30"}));
     EXPECT_EQ(r.code, 0) << r.err;

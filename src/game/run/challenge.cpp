@@ -1,5 +1,7 @@
 #include "game/run/challenge.hpp"
 
+#include "game/game.hpp"
+
 namespace vimbo::game::run {
 
 bool gate_open(const GlobalState& g) {
@@ -11,8 +13,12 @@ void rearm_director(World& world, int frames) {
 }
 
 void succeed_by_tap(Entity& self, std::string_view popup) {
+    succeed_by_tap(self, self.x, self.y - kHitRise, popup);
+}
+
+void succeed_by_tap(Entity& self, double hit_x, double hit_y, std::string_view popup) {
     World& world = self.world();
-    world.create(kHit, self.x, self.y - kHitRise);
+    world.create(kHit, hit_x, hit_y);
     world.create(popup, kPopupX, kPopupY);
     rearm_director(world);
     self.remove();
@@ -36,6 +42,39 @@ void freeze_the_pair(World& world, std::string_view own_kind) {
     for (std::string_view kind : kPairKinds) {
         if (kind != own_kind) world.suspend_kind(kind);
     }
+}
+
+}  // namespace vimbo::game::run
+
+namespace vimbo::game::run {
+
+bool run_goes_on(const World& world) {
+    return world.exists(kDirector);
+}
+
+bool press_counts(const Entity& self, const GlobalState& g) {
+    return gate_open(g) && run_goes_on(self.world());
+}
+
+void reopen_gate(const World& world, GlobalState& g) {
+    if (run_goes_on(world)) g.click = 1;
+}
+
+void pay(World& world, std::string_view popup, double x, double y) {
+    if (run_goes_on(world)) world.create(popup, x, y);
+}
+
+void end_by_cat(Entity& self, double pichi, double popup_x) {
+    World& world = self.world();
+    GlobalState& g = world.context_as<Game>().g;
+    world.sound().play("snd_cat_angry", kEffectPriority, false);
+    g.counter_cat += 1;
+    if (pichi == 1) {
+        world.create(kZeroOver, popup_x, kPopupY);
+    } else {
+        world.create(kGameOver, 0, 0);
+    }
+    g.click = 0;
 }
 
 }  // namespace vimbo::game::run

@@ -62,6 +62,8 @@ void rearm_director(World& world, int frames = kRearmDelay);
 // place, the next challenge 30 frames later, and the challenge is gone.
 // `self` must do nothing more afterwards.
 void succeed_by_tap(Entity& self, std::string_view popup = kPlus1);
+// The same with the hit effect at a point of the piece's own.
+void succeed_by_tap(Entity& self, double hit_x, double hit_y, std::string_view popup = kPlus1);
 
 // Success by waiting: no points; the next challenge 30 frames later, and the
 // challenge is gone. `self` must do nothing more afterwards.
@@ -76,5 +78,46 @@ void fail_run(Entity& self, double& death_counter, RunEnd how);
 // those of its own kind, so the other half cannot fail after it. Kinds that
 // are not registered are skipped.
 void freeze_the_pair(World& world, std::string_view own_kind);
+
+}  // namespace vimbo::game::run
+
+namespace vimbo::game::run {
+
+// ---------------------------------------------------------------- after the run
+// Once a run has been counted nothing may change its score: a piece pays,
+// costs or re-arms only while the director exists, and a press counts only
+// while, in addition, the press gate is open. Pieces that ignore the gate by
+// their own rule (a flag of their own) still check that the run goes on.
+bool run_goes_on(const World& world);
+bool press_counts(const Entity& self, const GlobalState& g);
+
+// Reopens the press gate after a piece closed it for itself, unless the run
+// ended in between (the end of the run keeps it closed).
+void reopen_gate(const World& world, GlobalState& g);
+
+// The popup only while the run goes on.
+void pay(World& world, std::string_view popup, double x = kPopupX, double y = kPopupY);
+
+// Kinds the challenges of this family address by name.
+inline constexpr std::string_view kPlus3 = "game_points_plus3";
+inline constexpr std::string_view kMinus1 = "game_points_minus1";
+inline constexpr std::string_view kDivide2 = "game_points_divide2";
+inline constexpr std::string_view kDivide3 = "game_points_divide3";
+inline constexpr std::string_view kZero = "game_points_zero";
+
+// The six can looks every plain can shares, frames 0..5.
+inline constexpr int kLastCanFrame = 5;
+// Cats idle at this animation speed; one in six is the pichi variant.
+inline constexpr double kCatIdleSpeed = 0.2;
+inline constexpr int kPichiOdds = 6;
+// A piece that failed stays on screen half transparent.
+inline constexpr double kFailedAlpha = 0.5;
+// Frames of spr_cats_angry.
+inline constexpr int kAngryCatFrame = 0, kAngryPichiFrame = 1;
+
+// A pressed cat ends the run: at once, or through the zero-and-end popup
+// (at `popup_x`) for the pichi variant. Its death counter grows by one and
+// the press gate closes.
+void end_by_cat(Entity& self, double pichi, double popup_x = kPopupX);
 
 }  // namespace vimbo::game::run

@@ -9,6 +9,7 @@ class GameHit final : public Actor {
 protected:
     void on_create() override;
     void on_timer(int i) override;
+    void on_draw(Canvas& c) override;
 };
 
 }  // namespace vimbo::game::run

@@ -1,10 +1,18 @@
 // The arcade run: its screen and every kind of the run's spine, one line per
 // kind.
 #include "game/registry.hpp"
+#include "game/run/appear.hpp"
+#include "game/run/camouflage.hpp"
 #include "game/run/cats.hpp"
+#include "game/run/colours.hpp"
+#include "game/run/countdown.hpp"
+#include "game/run/crossing.hpp"
 #include "game/run/director.hpp"
 #include "game/run/ending.hpp"
+#include "game/run/golden.hpp"
 #include "game/run/hit.hpp"
+#include "game/run/maths.hpp"
+#include "game/run/nesting.hpp"
 #include "game/run/plain.hpp"
 #include "game/run/popups.hpp"
 #include "game/run/score_draw.hpp"
@@ -43,6 +51,56 @@ void register_run(World& world) {
     world.add_kind<GameCatFalsecan>("game_cat_falsecan", "spr_cat_falsecan");
     world.add_kind<GameCatFalsecanPiju>("game_cat_falsecan_piju", "spr_cat_falsecan_piju");
     world.add_kind<GameCatFalsecanPichi>("game_cat_falsecan_pichi", "spr_cat_falsecan_pichi");
+
+    // Side-entry can and cat, with their arrow and movement scripts.
+    world.add_script("tml_appearL", appear_script_from_left());
+    world.add_script("tml_appearR", appear_script_from_right());
+    world.add_kind<GameAppear>("game_appear", "spr_appear");
+    world.add_kind<GameAppearcat>("game_appearcat", "spr_appearcat");
+    world.add_kind<GameAppearArrow>("game_appear_arrow", "spr_appear_arrow");
+
+    // Crossing can and cat.
+    world.add_kind<GameHorizontal>("game_horizontal", "spr_can");
+    world.add_kind<GameHorizoncat>("game_horizoncat", "spr_cat");
+
+    // Three colours.
+    world.add_kind<GameColoursMaster>("game_colours_master");
+    world.add_kind<GameColoursA>("game_colours_a", "spr_colours");
+    world.add_kind<GameColoursB>("game_colours_b", "spr_colours");
+    world.add_kind<GameColoursC>("game_colours_c", "spr_colours");
+
+    // Maths cans.
+    world.add_kind<GameMathsMaster>("game_maths_master");
+    world.add_kind<GameMathsA1>("game_maths_a1", "spr_can_maths");
+    world.add_kind<GameMathsA2>("game_maths_a2", "spr_can_maths");
+    world.add_kind<GameMathsB>("game_maths_b", "spr_can_maths");
+    world.add_kind<GameMathsC>("game_maths_c", "spr_can_maths");
+
+    // Nesting cans.
+    world.add_kind<GameRussianMaster>("game_russian_master");
+    world.add_kind<GameRussianBig>("game_russian_big", "spr_russian");
+    world.add_kind<GameRussianMed>("game_russian_med", "spr_russian");
+    world.add_kind<GameRussianSma>("game_russian_sma", "spr_russian");
+    world.add_kind<GameRussianCat>("game_russian_cat", "spr_russian_cat");
+    world.add_kind<GameRussianHit1>("game_russian_hit1", "spr_hit1");
+    world.add_kind<GameRussianHit2>("game_russian_hit2", "spr_hit1");
+
+    // Camouflaged can and cat, with their outcomes.
+    world.add_kind<GameCamo>("game_camo", "spr_camo");
+    world.add_kind<GameCamoYes>("game_camo_yes", "spr_camo");
+    world.add_kind<GameCamoNo>("game_camo_no", "spr_camo");
+    world.add_kind<GameCatCamo>("game_cat_camo", "spr_cat_camo");
+    world.add_kind<GameCatCamoYes>("game_cat_camo_yes", "spr_cat_camo");
+    world.add_kind<GameCatCamoNo>("game_cat_camo_no", "spr_cat_camo_angry");
+
+    // Golden can and its fake.
+    world.add_kind<GameGolden>("game_golden", "spr_golden");
+    world.add_kind<GameGoldenfake>("game_goldenfake", "spr_goldenfake");
+    world.add_kind<GameGoldenfakeNo>("game_goldenfake_no", "spr_goldenfake_no");
+
+    // Countdown can and its badge.
+    world.add_kind<GameTimerCan>("game_timer_can", "spr_timer_can");
+    world.add_kind<GameTimer321>("game_timer_321", "spr_timer_321");
 
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",

@@ -10,19 +10,11 @@
 namespace vimbo::game::run {
 
 // clang-format off
-inline constexpr std::array<std::string_view, 20> kNotBuiltYet = {
+inline constexpr std::array<std::string_view, 10> kNotBuiltYet = {
     "game_pairs_master",                                                // pairs
     "game_cat_eyes_master", "game_cat_eyes_piju", "game_cat_eyes_pichi",  // eyes in a can
     "game_catncan",                                                     // a can and a cat
     "game_cat_tail",                                                    // a cat's tail
-    "game_appear",                                                      // peeking in
-    "game_colours_master",                                              // three colours
-    "game_camo", "game_cat_camo",                                       // camouflage
-    "game_golden", "game_goldenfake",                                   // the golden can
-    "game_horizontal",                                                  // crossing
-    "game_maths_master",                                                // four cans
-    "game_russian_master",                                              // nested cans
-    "game_timer_can",                                                   // countdown
     "game_can_away_cat",                                                // under a cat
     "game_can_shit",                                                    // droppings
     "game_smoke_can", "game_toxic_can",                                 // smoke

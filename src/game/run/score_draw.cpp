@@ -11,8 +11,11 @@ constexpr const char* kLabel = "Score:";
 constexpr double kLabelX = 50;
 constexpr double kValueX = 225;
 constexpr double kTextTop = 30;
-constexpr double kShadowOffset = 2;
-constexpr Color kShadow = Color::rgb(0x202020);
+constexpr double kOutlineWidth = 2.5;
+constexpr double kShadowOffset = 3;
+constexpr Color kOutline = Color::rgb(0x1B1426);
+constexpr Color kShadow = Color::rgb(0x000000);
+constexpr double kShadowAlpha = 0.35;
 }  // namespace
 
 void GameScoreDraw::on_create() {
@@ -25,10 +28,13 @@ void GameScoreDraw::on_frame() {
 }
 
 void draw_score_display(Canvas& c, const std::string& value, Color face) {
+    // The face on a dark outline with a soft drop shadow: it reads on the
+    // bricks, the sky and every challenge's colours.
     auto line = [&c, face](const std::string& text, double left) {
-        c.text(kFont, text, left + kShadowOffset, kTextTop + kShadowOffset, Align::left, kShadow, 1,
-               1);
-        c.text(kFont, text, left, kTextTop, Align::left, face, 1, 1);
+        c.text(kFont, text, left + kShadowOffset, kTextTop + kShadowOffset, Align::left, kShadow,
+               kShadowAlpha, 1);
+        draw_outlined_text(c, kFont, text, left, kTextTop, Align::left, face, kOutline,
+                           kOutlineWidth);
     };
     line(kLabel, kLabelX);
     if (!value.empty()) line(value, kValueX);

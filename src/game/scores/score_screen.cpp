@@ -28,10 +28,11 @@ constexpr double kEntryX = 240, kEntryY = 600;
 constexpr double kHighscoreValueY = 295;
 constexpr double kNewscoreValueY = 470;
 
-// Framed displays: the box reaches from above the picture to below the value.
+// Framed displays: the box holds the picture and the value with the same
+// margin all round.
 constexpr double kBoxHalfWidth = 110;
-constexpr double kBoxAbovePicture = 50;
-constexpr double kBoxBelowValue = 50;
+constexpr double kBoxMargin = 12;
+constexpr double kValueHeight = 42;  // one line of the score-screen font
 constexpr double kInnerFrameInset = 5;
 constexpr Color kBoxFill = Color::rgb(0x1B2340);
 constexpr Color kOuterFrame = Color::rgb(0xFFFFFF);
@@ -99,7 +100,8 @@ void ScoreFramedDisplay::on_create() {
 
 void ScoreFramedDisplay::on_draw(Canvas& c) {
     const double left = x - kBoxHalfWidth, right = x + kBoxHalfWidth;
-    const double top = y - kBoxAbovePicture, bottom = value_y() + kBoxBelowValue;
+    const double top = box().top - kBoxMargin;
+    const double bottom = value_y() + kValueHeight + kBoxMargin;
     c.rect(left, top, right, bottom, kBoxFill, kBoxAlpha, false);
     c.rect(left, top, right, bottom, kOuterFrame, 1, true);
     c.rect(left + kInnerFrameInset, top + kInnerFrameInset, right - kInnerFrameInset,

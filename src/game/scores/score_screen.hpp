@@ -57,7 +57,7 @@ protected:
 
 // Both buttons silence the score screen's sounds, bring the music back and
 // leave for their screen.
-class ScoreLeaveButton : public Actor {
+class ScoreLeaveButton : public Button {
 protected:
     void on_release() override;
     virtual const char* target() const = 0;

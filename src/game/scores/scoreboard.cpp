@@ -7,6 +7,7 @@
 #include "core/number.hpp"
 #include "game/scores/connectivity.hpp"
 #include "game/scores/requests.hpp"
+#include "game/shell/menu.hpp"
 #include "game/shell/saved_data.hpp"
 
 namespace vimbo::game {
@@ -16,6 +17,9 @@ namespace {
 // Entry.
 constexpr double kOnline = 0;
 constexpr double kOffline = 1;
+constexpr const char* kMessages = "spr_score_http_messages";
+constexpr int kNotSetUpFrame = 0;
+constexpr int kNoConnectionFrame = 1;
 
 // Console.
 constexpr double kEntryX = 240, kEntryY = 600;
@@ -37,13 +41,14 @@ std::string record_text(double record) {
 }
 
 // One connectivity check of the console: offline, the flag is set and written
-// with `save_offline`; online, the score entry comes.
+// with `save_offline`; online, the score entry comes, once: a second one
+// would post twice and open the page twice.
 void check_connection(Entity& console, GlobalState& g, const ScoreboardSettings& s,
                       void (*save_offline)(World&)) {
     if (!scores::device_online(console.world(), s)) {
         g.score_http = kOffline;
         save_offline(console.world());
-    } else {
+    } else if (console.world().find_at("score_http", kEntryX, kEntryY) == nullptr) {
         console.create("score_http", kEntryX, kEntryY);
     }
 }
@@ -63,6 +68,12 @@ void ScoreHttp::on_create() {
 
 void ScoreHttp::on_release() {
     const ScoreboardSettings& s = game().scoreboard;
+    // The player learns why the record was not sent.
+    if (!s.enabled) {
+        show_message(*this, kMessages, kNotSetUpFrame);
+    } else if (near(g().score_http, kOffline)) {
+        show_message(*this, kMessages, kNoConnectionFrame);
+    }
     if (s.base_url.empty()) return;
     world().browser().open(scores::public_page_url(s.base_url));
 }
@@ -75,6 +86,7 @@ void ScoreboardConsole::on_create() {
         if (near(g().score_http, kOffline)) check_connection(*this, g(), s, save_legacy_offline);
     }
     last_request_ = 0;
+    sent_.clear();
     tag_id_ = s.test_tag_id;
     hash_key_ = s.test_hash_key;
 }
@@ -102,17 +114,24 @@ void ScoreboardConsole::submit_typed_score() {
     const std::string name = world().dialogs().prompt(kNamePrompt, "");
     const std::string score = world().dialogs().prompt(kScorePrompt, "");
     const std::string digest = scores::submission_digest(world().digest(), hash_key_, name, score);
-    last_request_ = world().http().post(
-        scores::submission_url(game().scoreboard.base_url, tag_id_, name, score, digest));
+    sent(world().http().post(
+        scores::submission_url(game().scoreboard.base_url, tag_id_, name, score, digest)));
 }
 
 void ScoreboardConsole::request_score_list() {
     if (!game().scoreboard.enabled) return;
-    last_request_ =
-        world().http().post(scores::score_list_url(game().scoreboard.base_url, tag_id_));
+    sent(world().http().post(scores::score_list_url(game().scoreboard.base_url, tag_id_)));
+}
+
+void ScoreboardConsole::sent(int request) {
+    last_request_ = request;
+    sent_.insert(request);
 }
 
 void ScoreboardConsole::on_http(const HttpReply& reply) {
+    // Only the console's own requests are answered here; the replies to the
+    // entry's posts are no business of it.
+    if (!sent_.contains(reply.id)) return;
     const bool taken = reply.id == last_request_ && reply.status == 0;
     const std::string text = taken ? reply.body : kNoReply;
     world().dialogs().show_and_wait(text);

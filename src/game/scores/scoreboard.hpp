@@ -2,6 +2,7 @@
 // the record and opens the public page, and the keyboard test console.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "core/canvas.hpp"
@@ -10,9 +11,9 @@
 namespace vimbo::game {
 
 // "RANKING ONLINE": posts the record once when it appears (online, record
-// above 0) and opens the public scoreboard page when tapped. Never reads the
-// reply.
-class ScoreHttp final : public Actor {
+// above 0) and opens the public scoreboard page when tapped; with the
+// scoreboard off or offline a tap also says so. Never reads the reply.
+class ScoreHttp final : public Button {
 public:
     int last_request() const { return last_request_; }
 
@@ -26,7 +27,7 @@ private:
 
 // A test console for the service on the test scoreboard: Enter submits a
 // typed name and score, Space asks for the score list, Shift opens the
-// example page; every reply is shown raw.
+// example page; the reply to each of its own requests is shown raw.
 class ScoreboardConsole final : public Actor {
 public:
     int last_request() const { return last_request_; }
@@ -43,7 +44,9 @@ protected:
 private:
     void submit_typed_score();
     void request_score_list();
+    void sent(int request);
     int last_request_ = 0;
+    std::set<int> sent_;  // every request this console sent
     std::string tag_id_;
     std::string hash_key_;
     std::string last_status_;

@@ -13,7 +13,7 @@ protected:
     void on_draw(Canvas& c) override;
 };
 
-class BackCredits final : public Actor {
+class BackCredits final : public Button {
 protected:
     void on_release() override;
 };

@@ -41,6 +41,17 @@ constexpr double kBandTop = 495, kBandBottom = 768;
 constexpr const char* kHint = "min 5 max 12 letras";
 constexpr double kHintX = 240, kHintY = 505;
 
+// A key held down is drawn pressed in: shaded, with a light rim.
+constexpr Color kPressedShade = Color::rgb(0x1B1426);
+constexpr double kPressedShadeAlpha = 0.35;
+constexpr Color kPressedRim = Color::rgb(0xFFD23F);
+constexpr double kKeyInset = 3;
+
+constexpr Color kNameBoxFill = Color::rgb(0x0E0A18);
+constexpr Color kNameBoxRim = Color::rgb(0xFFD23F);
+constexpr double kNameBoxInset = 4;
+constexpr double kUnderlineHeight = 3;
+
 constexpr double kBoxLeft = 20, kBoxTop = 424, kBoxRight = 460, kBoxBottom = 490;
 constexpr double kNameX = 240, kNameY = 430;
 
@@ -92,7 +103,13 @@ void TitleKbShow::on_create() {
 }
 
 void TitleKbShow::on_draw(Canvas& c) {
-    c.rect(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kBlack, 1, false);
+    // A framed field, as the score boxes: dark, a gold rim and a soft inner one.
+    c.rect(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kNameBoxFill, 1, false);
+    c.rect(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kNameBoxRim, 1, true);
+    c.rect(kBoxLeft + kNameBoxInset, kBoxTop + kNameBoxInset, kBoxRight - kNameBoxInset,
+           kBoxBottom - kNameBoxInset, kNameBoxRim, 0.35, true);
+    c.rect(kBoxLeft + kNameBoxInset, kBoxBottom - kNameBoxInset - kUnderlineHeight,
+           kBoxRight - kNameBoxInset, kBoxBottom - kNameBoxInset, kNameBoxRim, 0.5, false);
     c.text("fnt_drawname", g().playername, kNameX, kNameY, Align::center, kWhite, 1, 1);
 }
 
@@ -102,6 +119,21 @@ void TitleKbFull::on_create() {
     anim_speed = 0;
     click = 0;
     create("title_kb_enter", kEnterX, kEnterY);
+}
+
+void TitleKbFull::on_draw(Canvas& c) {
+    draw_self(c);
+    if (!world().touch_down()) return;
+    const int col = band_of(kColumns, world().touch_x());
+    const int row = band_of(kRows, world().touch_y());
+    if (col < 0 || row < 0) return;
+    if (key_at(world().touch_x(), world().touch_y()).what == KeyAt::What::none) return;
+    const auto& cx = kColumns[static_cast<std::size_t>(col)];
+    const auto& ry = kRows[static_cast<std::size_t>(row)];
+    const double l = cx[0] + kKeyInset, t = ry[0] + kKeyInset;
+    const double r = cx[1] + 1 - kKeyInset, b = ry[1] + 1 - kKeyInset;
+    c.rect(l, t, r, b, kPressedShade, kPressedShadeAlpha, false);
+    c.rect(l, t, r, b, kPressedRim, 1, true);
 }
 
 void TitleKbFull::on_timer(int i) {
@@ -131,19 +163,30 @@ void TitleKbFull::on_release() {
 void TitleKbEnter::on_create() {
     depth = kKeyboardDepth - 2;
     anim_speed = 0;
+    show_when_long_enough();  // hidden from its first picture on
 }
 
 void TitleKbEnter::on_frame() {
+    show_when_long_enough();
+}
+
+void TitleKbEnter::show_when_long_enough() {
     alpha = g().playername.size() < kNameMin ? 0 : 1;
 }
 
-void TitleKbEnter::on_release() {
+bool TitleKbEnter::name_fits() const {
     const std::size_t n = g().playername.size();
-    if (n >= kNameMin && n <= kNameMax) set_timer(0, kEnterDelayFrames);
+    return n >= kNameMin && n <= kNameMax;
+}
+
+void TitleKbEnter::on_release() {
+    if (name_fits()) set_timer(0, kEnterDelayFrames);
 }
 
 void TitleKbEnter::on_timer(int i) {
     if (i != 0) return;
+    // A delete in the delay may have made the name short again: keep typing.
+    if (!name_fits()) return;
     save_playername(world(), g());
     world().each("title_animation_2", [](Entity& e) { e.set_timer(0, kTitleGoesOnFrames); });
     world().each("title_kb_master", [](Entity& e) { e.remove(); });

@@ -31,14 +31,19 @@ protected:
     void on_create() override;
     void on_timer(int i) override;
     void on_release() override;
+    void on_draw(Canvas& c) override;
 };
 
-class TitleKbEnter final : public Actor {
+class TitleKbEnter final : public Button {
 protected:
     void on_create() override;
     void on_frame() override;
     void on_release() override;
     void on_timer(int i) override;
+
+private:
+    bool name_fits() const;
+    void show_when_long_enough();
 };
 
 }  // namespace vimbo::game

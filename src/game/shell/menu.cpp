@@ -32,9 +32,20 @@ bool no_lock_message(const World& w) {
     return !w.exists("locked_messages");
 }
 
+bool touch_on_lock_message(const World& w) {
+    return w.find_at("locked_messages", w.touch_x(), w.touch_y()) != nullptr;
+}
+
 void show_lock(Entity& from, int lock_frame) {
+    show_message(from, "spr_locked_messages", lock_frame);
+}
+
+void show_message(Entity& from, std::string_view sprite, int frame) {
     if (!no_lock_message(from.world())) return;
-    if (Entity* lock = from.create("locked_messages", kLockX, kLockY)) lock->frame = lock_frame;
+    if (Entity* message = from.create("locked_messages", kLockX, kLockY)) {
+        message->set_sprite(sprite);
+        message->frame = frame;
+    }
 }
 
 // ---------------------------------------------------------------- central can
@@ -94,6 +105,7 @@ void MenuButtonCredits::on_timer(int i) {
 }
 
 void MenuButtonCredits::on_release() {
+    if (touch_on_lock_message(world())) return;
     if (sprite_name() == "spr_credits_button") {
         world().goto_screen("rm_credits");
     } else {

@@ -12,8 +12,14 @@ inline constexpr double kLockX = 240, kLockY = 400;
 
 // True when no lock message is up: the navigation buttons act only then.
 bool no_lock_message(const World& w);
+// True when the touch point lies on a lock message: a release there only
+// hides the message and reaches nothing under it.
+bool touch_on_lock_message(const World& w);
 // Puts up the lock message with the frame of its lock, unless one is up.
 void show_lock(Entity& from, int lock_frame);
+// Puts up a message of another picture that looks and behaves as the lock
+// message does (dimmed screen, 90 frames or a tap), unless one is up.
+void show_message(Entity& from, std::string_view sprite, int frame);
 
 class MenuCanStart final : public Actor {
 public:
@@ -26,7 +32,7 @@ protected:
 };
 
 // A navigation button of the menu: a release leads to its screen.
-class MenuNavButton final : public Actor {
+class MenuNavButton final : public Button {
 public:
     explicit MenuNavButton(std::string target) : target_(std::move(target)) {}
 
@@ -38,7 +44,7 @@ private:
     std::string target_;
 };
 
-class MenuButtonCredits final : public Actor {
+class MenuButtonCredits final : public Button {
 protected:
     void on_create() override;
     void on_timer(int i) override;
@@ -56,7 +62,7 @@ protected:
     void on_draw(Canvas& c) override;
 };
 
-class BackRoom final : public Actor {
+class BackRoom final : public Button {
 protected:
     void on_release() override;
 };

@@ -10,21 +10,25 @@ namespace vimbo::game {
 void switch_to_slot(World& w, GlobalState& g, int slot);
 // Fades the current track out; it goes on playing silently.
 void silence_music(World& w, GlobalState& g);
+// The marks of a slot's button: a rim while its track plays, a padlock while
+// it is locked.
+void draw_slot_marks(Canvas& c, const Entity& button, bool playing, bool locked);
 
-class MusicSong00 final : public Actor {
+class MusicSong00 final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
 };
 
-class MusicSong01 final : public Actor {
+class MusicSong01 final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
+    void on_draw(Canvas& c) override;
 };
 
 // A slot that opens at a record; its opacity is its state (1 open, 0.5 locked).
-class MusicSlotButton final : public Actor {
+class MusicSlotButton final : public Button {
 public:
     struct Rule {
         int slot = 2;
@@ -39,6 +43,7 @@ protected:
     void on_create() override;
     void on_frame() override;
     void on_release() override;
+    void on_draw(Canvas& c) override;
 
 private:
     bool open() const;

@@ -16,13 +16,13 @@ protected:
     void on_frame() override;
 };
 
-class ExitYes final : public Actor {
+class ExitYes final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
 };
 
-class ExitNo final : public Actor {
+class ExitNo final : public Button {
 protected:
     void on_create() override;
     void on_release() override;
@@ -43,7 +43,7 @@ protected:
     void on_release() override;
 };
 
-class MusicOnOff final : public Actor {
+class MusicOnOff final : public Button {
 protected:
     void on_create() override;
     void on_release() override;

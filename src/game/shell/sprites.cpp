@@ -18,7 +18,9 @@ void add_ui_sprites(World& world) {
 
     // Name keyboard: the key field sits at (20, 545), Enter at (327, 707).
     world.add_sprite({"spr_kb_full", 1, 441, 216, 0, 0});
-    world.add_sprite({"spr_kb_enter", 1, 134, 54, 0, 0});
+    // The Enter key covers columns 8 to 10 (x 329 to 460) from its place at
+    // x 327: it starts two pixels right of it, clear of the delete column.
+    world.add_sprite({"spr_kb_enter", 1, 132, 54, -2, 0});
 
     // Menu. The buttons' origins lie outside their pictures, so that every
     // button entity of the menu can share one position.
@@ -43,14 +45,20 @@ void add_ui_sprites(World& world) {
     // Music.
     world.add_sprite({"spr_music_onoff", 2, 64, 64, 32, 32});
     world.add_sprite({"spr_music_buttons", 10, 200, 80, 100, 40});
+    // The marks on a slot: the track that plays, a locked slot.
+    world.add_sprite({"spr_music_playing", 1, 30, 30, 15, 15});
+    world.add_sprite({"spr_music_lock", 1, 30, 30, 15, 15});
 
     // Score screen and credits.
     world.add_sprite({"spr_score_banner", 4, 300, 200, 150, 100});
-    world.add_sprite({"spr_score_highscore", 4, 120, 80, 60, 40});
+    // Taller than the score's picture: it fills the record box down to its value.
+    world.add_sprite({"spr_score_highscore", 4, 120, 110, 60, 55});
     world.add_sprite({"spr_score_newscore", 4, 120, 80, 60, 40});
     world.add_sprite({"spr_score_retry", 4, 180, 80, 90, 40});
     world.add_sprite({"spr_score_back", 1, 180, 80, 90, 40});
     world.add_sprite({"spr_score_http", 1, 300, 70, 150, 35});
+    // Why the record was not posted: 0 no scoreboard set up, 1 no connection.
+    world.add_sprite({"spr_score_http_messages", 2, 400, 260, 200, 130});
     world.add_sprite({"spr_back_credits", 1, 220, 80, 110, 40});
 }
 

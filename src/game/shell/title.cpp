@@ -137,11 +137,14 @@ void TitleAnimation1::on_animation_end() {
     set_sprite("spr_title_animation_1c");
     frame = 0;
     anim_speed = kStage1cSpeed;
+    // The last stage stands in its place: this one loops on unseen beneath
+    // it, so the picture does not show twice.
+    visible = false;
     create("title_animation_2", x, y);
 }
 
 void TitleAnimation2::on_create() {
-    depth = -1;  // over the first stage, which keeps looping beneath
+    depth = -1;  // over the first stage, which keeps looping unseen beneath
     keyboard = 0;
     if (g().playername == "000") create("title_kb_master", 0, 0);
     anim_speed = kStage2Speed;
@@ -156,7 +159,7 @@ void TitleAnimation2::on_release() {
 }
 
 // ---------------------------------------------------------------- version
-void DrawVersion::on_draw(Canvas& c) {
+void DrawVersion::on_draw_over(Canvas& c) {
     c.text("fnt_version", kVersion, kVersionX, kVersionY, Align::center, kWhite, 1, 1);
 }
 

@@ -52,7 +52,7 @@ protected:
     void on_animation_end() override;
 };
 
-class TitleAnimation2 final : public Actor {
+class TitleAnimation2 final : public Button {
 public:
     double keyboard = 0;  // 1 while the name keyboard is open
 
@@ -62,9 +62,11 @@ protected:
     void on_release() override;
 };
 
+// Drawn over the screen, so that the name keyboard's band never hides it.
 class DrawVersion final : public Actor {
 protected:
-    void on_draw(Canvas& c) override;
+    void on_draw(Canvas&) override {}
+    void on_draw_over(Canvas& c) override;
 };
 
 }  // namespace vimbo::game

@@ -481,6 +481,18 @@ def make_hits():
     hits.append([poly(star_points(C, C + 6, 78, 36, 5, 0), "#ff6fae", INK, 3.5),
                  poly(star_points(C, C + 6, 56, 26, 5, 0), "#ffb0d4", None),
                  lettering("PUM!", C, C + 10, 28, "#ffffff", 0)])
+    # 10: teal starburst, ZUM!
+    hits.append([poly(star_points(C, C, 76, 48, 14, 7, [1, .84, .95, .8]), "#2ec4b6", INK, 3.5),
+                 poly(star_points(C, C, 54, 36, 14, 20), "#9af0e4", None),
+                 lettering("ZUM!", C, C + 2, 30, "#ffe14a", 5)])
+    # 11: a tin lid flying off in a ring of sparkles
+    lid = [ellipse(C, C, 44, 16, "#d9dee4", INK, 3.5),
+           ellipse(C, C + 1, 34, 11, "#aab2bc", "#6f7782", 2)]
+    hits.append(speed_lines(C, C, 50, 74, 12, "#ffd84a", 5, 8) +
+                [group(lid, f"rotate(-18 {C} {C})")] +
+                [sparkle(x, y, r, colour, INK, 2.0) for x, y, r, colour in
+                 ((30, 40, 12, "#ffffff"), (130, 118, 10, "#ffffff"), (124, 36, 8, "#fff3a6"),
+                  (36, 120, 7, "#fff3a6"))])
     for f, items in enumerate(hits):
         d = Doc(160, 160)
         for e in items:
@@ -530,10 +542,9 @@ def make_points():
 # ---------------------------------------------------------------- game over
 def make_gameover():
     d = Doc(480, 800)
-    # the frozen run darkens below the score strip
+    # the whole frozen run darkens, top to bottom
     g = d.lin([(0, "#1b1426"), (1, "#2a1b33")], 0, 0, 0, 1, box=True)
-    d.add(rect(0, 92, 480, 708, 0, g, None, opacity=0.6))
-    d.add(rect(0, 84, 480, 8, 0, "#1b1426", None, opacity=0.3))
+    d.add(rect(0, 0, 480, 800, 0, g, None, opacity=0.6))
     # the comic burst behind the title
     by = 300
     d.add(poly(star_points(240, by, 200, 142, 18, 5, [1, .88, .95, .82, 1.0, .9]), "#ffd84a",

@@ -379,6 +379,19 @@ def make_keyboard():
 # ================================================================ menu
 
 
+def fitted_cap(label, cap, w, h, icon_w=0, gap_icon=8, gap=None):
+    """The caption size at which `label` (and an icon) fits a button of w x h
+    drawn by parts.button: `cap` itself when it fits."""
+    sw = 3.0
+    r = min((h - sw) * 0.35, 22)
+    avail = (w - sw) - 2 * max(r * 0.75, 12)
+    kw = {} if gap is None else {"gap": gap}
+    need = measure(label, cap, **kw) + (icon_w + gap_icon if icon_w else 0)
+    if need <= avail:
+        return cap
+    return cap * (avail - (icon_w + gap_icon if icon_w else 0)) / measure(label, cap, **kw)
+
+
 def make_menu():
     for f in range(2):
         d = Doc(180, 240)
@@ -400,14 +413,20 @@ def make_menu():
         ("spr_menu_button_stats", 200, 70, "#16b39a", "ESTADÍSTICAS", 26, None),
         ("spr_menu_button_mini", 200, 60, "#ff5fa2", "MINIJUEGOS", 24, None),
     ]
+    # The four buttons of the grid share one caption size: the one at which
+    # the longest label fits.
+    grid = [b for b in buttons if b[1] == 200 and b[2] == 70]
+    grid_cap = min(fitted_cap(label, cap, 200, 70, gap=0.7) for _, _, _, _, label, cap, _ in grid)
     for name, w, h, col, label, cap, icon in buttons:
+        in_grid = (name, w, h, col, label, cap, icon) in grid
         for f in range(4):
             d = Doc(w, h)
             if icon == "play":
                 ic, iw = (lambda x, y: tri_right(x, y, 34)), 34
             else:
                 ic, iw = None, 0
-            items = button(d, 0, 0, w, h, col, label, cap, icon=ic, icon_w=iw, tgap=0.7 if len(label) > 10 else None)
+            items = button(d, 0, 0, w, h, col, label, grid_cap if in_grid else cap, icon=ic, icon_w=iw,
+                           tgap=0.7 if in_grid or len(label) > 10 else None)
             if f == 2:
                 items.append(sparkle(w - 16, 12, 8))
             d.add(scaled(items, w / 2, h / 2, PULSE[f]))
@@ -453,6 +472,18 @@ def make_messages():
         d.add(text(f"CONSIGUE {n} PUNTOS", 200, 204, 23, fill=YELLOW, ow=3))
         save_frame(d, "spr_locked_messages", f)
 
+    # Why "RANKING ONLINE" sent nothing: no scoreboard set up, or no connection.
+    for f, (title, line) in enumerate((("RANKING", "NO CONFIGURADO"), ("SIN CONEXIÓN", "RÉCORD NO ENVIADO"))):
+        d = Doc(400, 260)
+        d.add(*panel(d, 0, 0, 400, 260, col="#3b2a63", border="#b9a6ff"))
+        d.add(*globe(d, 200, 66, 40))
+        if f == 1:  # the globe crossed out
+            d.add(path("M170 36 L230 96", stroke=INK, sw=12))
+            d.add(path("M170 36 L230 96", stroke="#ff6b5a", sw=6))
+        d.add(text(title, 200, 148, 36 if f == 0 else 34, fill="#ff6b5a", ow=4, shadow=INK))
+        d.add(text(line, 200, 204, 23, fill="#ffd23f", ow=3))
+        save_frame(d, "spr_score_http_messages", f)
+
     d = Doc(400, 260)
     d.add(*panel(d, 0, 0, 400, 260, col="#2d3f7a", border="#7fd4ff"))
     # an open door with an arrow leaving
@@ -497,64 +528,85 @@ def make_music():
     frames = [("SILENCIO", "#6e6a80", lambda x, y: speaker(x, y, 36, on=False), 34)]
     for i, c in enumerate(colours):
         frames.append((f"CANCIÓN {i + 1}", c, lambda x, y: note(x, y, 34), 26))
-    frames.append(("CANCIÓN 8", "#8a8796", lambda x, y: padlock(x, y, 24, body="#b8b4c2", shackle="#d8d5df"), 24))
+    # Locked, slot 8 looks as every locked slot does: its own colour, dimmed
+    # by the game, with the padlock mark drawn over it.
+    frames.append(("CANCIÓN 8", "#f2b51f", lambda x, y: note(x, y, 34, fill="#fff6c2"), 26))
     frames.append(("CANCIÓN 8", "#f2b51f", lambda x, y: note(x, y, 34, fill="#fff6c2"), 26))
     for f, (label, col, icon, iw) in enumerate(frames):
         d = Doc(200, 80)
-        items = button(d, 0, 0, 200, 80, col, label, 24, icon=icon, icon_w=iw, gap_icon=6, tgap=0.6,
-                       tcol="#d8d5df" if f == 8 else "#fff")
-        if f == 8:
-            items.append(rect(2, 2, 196, 76, rx=22, fill="#3a3448", opacity=0.25))
+        items = button(d, 0, 0, 200, 80, col, label, 24, icon=icon, icon_w=iw, gap_icon=6, tgap=0.6)
         if f == 9:
             for px, py, r in ((18, 18, 7), (184, 56, 6), (170, 14, 5)):
                 items.append(sparkle(px, py, r))
         d.add(*items)
         save_frame(d, "spr_music_buttons", f)
 
+    # Marks drawn on a slot's right end: the track that plays, a locked slot.
+    d = Doc(30, 30)
+    d.add(circle(15, 15, 13.5, fill=d.lin([(0, "#fff3b0"), (1, YELLOW)], 0, 2, 0, 28), stroke=INK, sw=2.5))
+    d.add(*speaker(16, 15, 17, on=True, fill=INK))
+    save(d, "spr_music_playing")
+    d = Doc(30, 30)
+    d.add(circle(15, 15, 13.5, fill="#2a2238", stroke=INK, sw=2.5))
+    d.add(*padlock(15, 15, 15))
+    save(d, "spr_music_lock")
+
 
 # ================================================================ score screen
 
 
 def make_score():
+    # The banner is shown at 1.25 times its width and 1.5 times its height: it
+    # is drawn at that size (375 x 300) and squeezed into the 300 x 200 sprite,
+    # so that it comes out in true proportions. Rays fade out before the
+    # picture's edge and the confetti falls within it.
+    bw, bh = 375, 300
+    cx, cy = bw / 2, 156
     confetti_cols = ["#ff5a5a", YELLOW, "#3ff0a0", "#3fb0ff", "#ff7ad8", "#ffffff"]
     rnd = random.Random(3)
-    bits = [(rnd.uniform(8, 292), rnd.uniform(0, 200), rnd.choice(confetti_cols), rnd.uniform(0, 180), rnd.random() < 0.5)
-            for _ in range(34)]
+    bits = [(rnd.uniform(14, bw - 14), rnd.uniform(0, 272), rnd.choice(confetti_cols), rnd.uniform(0, 180),
+             rnd.random() < 0.5) for _ in range(40)]
     for f in range(4):
         d = Doc(300, 200)
-        # rays
+        items = []
+        glow = d.rad([(0, YELLOW, 0.55), (0.55, YELLOW, 0.32), (1, YELLOW, 0)], cx, cy, 146)
         for i in range(12):
             a0 = math.radians(i * 30 + f * 7.5)
-            a1 = a0 + math.radians(13)
-            d.add(poly([(150, 104), (150 + 150 * math.cos(a0), 104 + 150 * math.sin(a0)),
-                        (150 + 150 * math.cos(a1), 104 + 150 * math.sin(a1))], fill=YELLOW, opacity=0.3))
+            a1 = a0 + math.radians(14)
+            items.append(poly([(cx, cy), (cx + 146 * math.cos(a0), cy + 146 * math.sin(a0)),
+                               (cx + 146 * math.cos(a1), cy + 146 * math.sin(a1))], fill=glow))
         for (x, y, col, ang, round_) in bits:
-            yy = (y + f * 14) % 200
+            yy = 14 + (y + f * 18) % 272
             if round_:
-                d.add(circle(x, yy, 3.5, fill=col, stroke=INK, sw=1))
+                items.append(circle(x, yy, 4, fill=col, stroke=INK, sw=1.2))
             else:
-                d.add(rotated([rect(x - 5, yy - 2.5, 10, 5, fill=col, stroke=INK, sw=1)], x, yy, ang + f * 40))
-        d.add(text("¡NUEVO", 150, 56, 38, fill=YELLOW, ow=4, shadow=INK))
+                items.append(rotated([rect(x - 6, yy - 3, 12, 6, fill=col, stroke=INK, sw=1.2)], x, yy, ang + f * 40))
+        items.append(text("¡NUEVO", cx, 84, 50, fill=YELLOW, ow=5, shadow=INK))
         # ribbon
-        d.add(poly([(8, 104), (40, 104), (40, 166), (8, 166), (22, 135)], fill="#a8283a", stroke=INK, sw=3))
-        d.add(poly([(292, 104), (260, 104), (260, 166), (292, 166), (278, 135)], fill="#a8283a", stroke=INK, sw=3))
-        d.add(rect(28, 96, 244, 62, rx=8, fill=d.lin([(0, "#ff6a5a"), (1, "#d8343f")], 0, 96, 0, 158), stroke=INK, sw=3.5))
-        d.add(rect(36, 101, 228, 10, rx=5, fill="#fff", opacity=0.25))
-        d.add(text("RÉCORD!", 150, 131, 36, fill="#fff", ow=4))
-        for i, (px, py) in enumerate(((30, 30), (270, 36), (250, 184), (44, 186))):
+        ry0, ry1 = 152, 228
+        items.append(poly([(10, ry0), (52, ry0), (52, ry1), (10, ry1), (28, (ry0 + ry1) / 2)], fill="#a8283a",
+                          stroke=INK, sw=3.5))
+        items.append(poly([(bw - 10, ry0), (bw - 52, ry0), (bw - 52, ry1), (bw - 10, ry1), (bw - 28, (ry0 + ry1) / 2)],
+                          fill="#a8283a", stroke=INK, sw=3.5))
+        items.append(rect(36, ry0 - 10, bw - 72, 76, rx=10, fill=d.lin([(0, "#ff6a5a"), (1, "#d8343f")], 0, ry0 - 10, 0, ry0 + 66),
+                          stroke=INK, sw=4))
+        items.append(rect(46, ry0 - 4, bw - 92, 12, rx=6, fill="#fff", opacity=0.25))
+        items.append(text("RÉCORD!", cx, ry0 + 30, 46, fill="#fff", ow=5))
+        for i, (px, py) in enumerate(((40, 40), (bw - 40, 48), (bw - 60, 262), (56, 262))):
             if (i + f) % 2 == 0:
-                d.add(sparkle(px, py, 10))
+                items.append(sparkle(px, py, 12))
+        d.add(group(items, "scale(0.8 0.666667)"))
         save_frame(d, "spr_score_banner", f)
 
     for f in range(4):
-        d = Doc(120, 80)
+        d = Doc(120, 110)
         bob = [0, -2, -3, -2][f]
-        d.add(ellipse(60, 47, 26, 4, fill="#000", opacity=0.3))
-        d.add(*trophy(d, 60, 3 + bob, 44))
-        for i, (px, py, r) in enumerate(((26, 12, 6), (96, 20, 5), (90, 4, 4), (30, 36, 4))):
+        d.add(ellipse(60, 70, 32, 5, fill="#000", opacity=0.3))
+        d.add(*trophy(d, 60, 6 + bob, 64))
+        for i, (px, py, r) in enumerate(((20, 16, 7), (100, 26, 6), (94, 6, 5), (24, 48, 5))):
             if (i + f) % 2 == 0:
                 d.add(sparkle(px, py, r))
-        d.add(text("RÉCORD", 60, 64, 17, fill=YELLOW, ow=2.5))
+        d.add(text("RÉCORD", 60, 92, 20, fill=YELLOW, ow=2.8))
         save_frame(d, "spr_score_highscore", f)
 
     for f in range(4):
@@ -564,15 +616,19 @@ def make_score():
         d.add(text("PUNTOS", 60, 64, 17, fill="#fff", ow=2.5))
         save_frame(d, "spr_score_newscore", f)
 
+    # The two ways on share one caption size: the one at which "OTRA VEZ" fits.
+    leave_cap = min(fitted_cap("OTRA VEZ", 28, 180, 80, icon_w=26, gap_icon=5, gap=0.8),
+                    fitted_cap("MENÚ", 28, 180, 80, icon_w=26, gap_icon=5, gap=0.8))
     for f in range(4):
         d = Doc(180, 80)
-        items = button(d, 0, 0, 180, 80, "#3cc84a", "OTRA VEZ", 24,
-                       icon=lambda x, y: retry_arrow(x, y, 32, angle=f * 90), icon_w=26, gap_icon=5, tgap=0.8)
+        items = button(d, 0, 0, 180, 80, "#3cc84a", "OTRA VEZ", leave_cap,
+                       icon=lambda x, y: retry_arrow(x, y, 30, angle=f * 90), icon_w=26, gap_icon=5, tgap=0.8)
         d.add(scaled(items, 90, 40, PULSE[f]))
         save_frame(d, "spr_score_retry", f)
 
     d = Doc(180, 80)
-    d.add(*button(d, 0, 0, 180, 80, "#3a8dde", "MENÚ", 30, icon=lambda x, y: tri_left(x, y, 26), icon_w=24))
+    d.add(*button(d, 0, 0, 180, 80, "#3a8dde", "MENÚ", leave_cap, icon=lambda x, y: tri_left(x, y, 24), icon_w=26,
+                  gap_icon=5, tgap=0.8))
     save(d, "spr_score_back")
 
     d = Doc(300, 70)

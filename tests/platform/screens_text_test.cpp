@@ -1,0 +1,245 @@
+// Every text of the built screens stays inside the field and inside the box
+// drawn around it, with the widest values the game can show: the screens are
+// drawn for real (fonts and pictures, as in a screenshot) and every text is
+// measured where it lands.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/fixture.hpp"
+#include "platform/sdl_canvas.hpp"
+
+namespace vimbo {
+namespace {
+
+constexpr double kTolerance = 1;  // a pixel of anti-aliasing
+constexpr double kLeading = 3;    // the room a line keeps under its letters
+
+struct Drawn {
+    std::string font, text;
+    Box box;
+};
+
+// Draws through the real canvas and notes where each text and box lands.
+class MeasuringCanvas final : public Canvas {
+public:
+    explicit MeasuringCanvas(SdlCanvas& real) : real_(real) {}
+    std::vector<Drawn> texts;
+    std::vector<Box> boxes;  // rectangles drawn, in order
+
+    void clear(Color c) override { real_.clear(c); }
+    void sprite(const SpriteInfo& s, int f, double x, double y, double xs, double ys, double a,
+                double alpha) override {
+        real_.sprite(s, f, x, y, xs, ys, a, alpha);
+    }
+    void sprite_stretched(const SpriteInfo& s, int f, double x, double y, double w, double h,
+                          double alpha) override {
+        real_.sprite_stretched(s, f, x, y, w, h, alpha);
+    }
+    void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
+              bool outline) override {
+        real_.rect(x1, y1, x2, y2, c, alpha, outline);
+        const Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        // The dimming of a whole screen frames nothing.
+        if (alpha > 0 && (b.right - b.left < kFieldWidth || b.bottom - b.top < kFieldHeight)) {
+            boxes.push_back(b);
+        }
+    }
+    void text(const std::string& font, const std::string& s, double x, double y, Align align,
+              Color c, double alpha, double scale) override {
+        real_.text(font, s, x, y, align, c, alpha, scale);
+        if (s.empty() || alpha <= 0) return;
+        double w = 0;
+        int lines = 0;
+        std::istringstream in(s);
+        for (std::string line; std::getline(in, line); ++lines) {
+            w = std::max(w, real_.text_width(font, line));
+        }
+        w *= scale;
+        const double h = real_.line_height(font) * scale * std::max(lines, 1);
+        double left = x;
+        if (align == Align::center) left = x - w / 2;
+        if (align == Align::right) left = x - w;
+        texts.push_back({font, s, Box{left, y, left + w, y + h}});
+    }
+    bool load_font(const std::string& n, const std::string& f, int size) override {
+        return real_.load_font(n, f, size);
+    }
+
+private:
+    SdlCanvas& real_;
+};
+
+bool inside(const Box& in, const Box& out) {
+    return in.left >= out.left - kTolerance && in.right <= out.right + kTolerance &&
+           in.top >= out.top - kTolerance && in.bottom <= out.bottom + kTolerance;
+}
+
+std::string where(const Box& b) {
+    std::ostringstream o;
+    o << "(" << b.left << ", " << b.top << ") to (" << b.right << ", " << b.bottom << ")";
+    return o.str();
+}
+
+class ScreensText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kFieldWidth, kFieldHeight, 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        canvas_ =
+            std::make_unique<SdlCanvas>(renderer_, std::string(VIMBO_BINARY_DIR) + "/assets", 1.0);
+    }
+    void TearDown() override {
+        canvas_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Draws the world and checks every text against the field and its box:
+    // the innermost rectangle drawn before it that holds its middle.
+    // `scrolling` lets texts pass the top and bottom edges (the credits).
+    void check(test::GameWorld& w, const std::string& scene, bool scrolling = false) {
+        SCOPED_TRACE(scene);
+        MeasuringCanvas c(*canvas_);
+        c.clear(kBlack);
+        w.world().draw(c);
+        if (!scrolling) {
+            ASSERT_FALSE(c.texts.empty()) << "nothing written";
+        }
+        const Box field{0, 0, kFieldWidth, kFieldHeight};
+        for (const Drawn& t : c.texts) {
+            SCOPED_TRACE("\"" + t.text + "\" in " + t.font + " at " + where(t.box));
+            if (scrolling) {
+                if (t.box.bottom < 0 || t.box.top > kFieldHeight) continue;
+                EXPECT_GE(t.box.left, -kTolerance);
+                EXPECT_LE(t.box.right, kFieldWidth + kTolerance);
+                continue;
+            }
+            EXPECT_TRUE(inside(t.box, field));
+            const double mx = (t.box.left + t.box.right) / 2, my = (t.box.top + t.box.bottom) / 2;
+            const Box* frame = nullptr;
+            for (const Box& b : c.boxes) {
+                if (!b.contains(mx, my)) continue;
+                const double area = (b.right - b.left) * (b.bottom - b.top);
+                if (frame == nullptr ||
+                    area < (frame->right - frame->left) * (frame->bottom - frame->top)) {
+                    frame = &b;
+                }
+            }
+            if (frame != nullptr) {
+                EXPECT_TRUE(inside(t.box, *frame)) << "box " << where(*frame);
+            }
+        }
+        // Texts of one screen never run into each other (an outline's copies
+        // of the same text aside; lines set closer than the font's line
+        // spacing only share their leading).
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < c.texts.size(); ++j) {
+                const Drawn &a = c.texts[i], &b = c.texts[j];
+                if (a.text == b.text) continue;
+                const bool overlap = a.box.left < b.box.right - kTolerance &&
+                                     b.box.left < a.box.right - kTolerance &&
+                                     a.box.top < b.box.bottom - kLeading &&
+                                     b.box.top < a.box.bottom - kLeading;
+                EXPECT_FALSE(overlap) << "\"" << a.text << "\" " << where(a.box) << " and \""
+                                      << b.text << "\" " << where(b.box);
+            }
+        }
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+};
+
+// The widest name the keyboard can type and the widest numbers a player reaches.
+constexpr const char* kWidestName = "WWWWWWWWWWWW";
+constexpr double kWidest = 99999;
+
+void widest_player(test::GameWorld& w) {
+    w.ini.put_text("vimbo_data_115.ini", std::string("[player]\nplayername=") + kWidestName +
+                                             "\n[scores]\nhiscore=99999\n");
+}
+
+TEST_F(ScreensText, TitleAndTheNameKeyboard) {
+    test::GameWorld w;
+    w.start();
+    ASSERT_TRUE(w.run_until([&] { return w.count("title_kb_full") == 1; }));
+    w.g().playername = kWidestName;
+    w.step();
+    check(w, "keyboard with a full name");
+}
+
+TEST_F(ScreensText, MenuAndItsOverlays) {
+    test::GameWorld w;
+    widest_player(w);
+    w.start("rm_menu");
+    w.run(60);
+    check(w, "menu");
+}
+
+TEST_F(ScreensText, ScoreScreenWithTheWidestValues) {
+    test::GameWorld w;
+    widest_player(w);
+    w.start("rm_score");
+    w.g().gamescore = kWidest;
+    w.step();
+    check(w, "score screen");
+}
+
+TEST_F(ScreensText, RunScoreDisplay) {
+    test::GameWorld w;
+    w.start("rm_game");
+    w.g().gamescore = kWidest;
+    w.step();
+    check(w, "run");
+}
+
+TEST_F(ScreensText, StatisticsWithFiveDigitsEverywhere) {
+    test::GameWorld w;
+    w.start("rm_stats");
+    auto& g = w.g();
+    g.totalgames = kWidest;
+    g.totalpoints = kWidest * 1000;
+    for (double* counter :
+         {&g.counter_can, &g.counter_cat, &g.counter_appear, &g.counter_falsecat,
+          &g.counter_camocan, &g.counter_catncan, &g.counter_colours, &g.counter_camocat,
+          &g.counter_horizontal, &g.counter_eyes, &g.counter_timer, &g.counter_tail}) {
+        *counter = kWidest;
+    }
+    w.step();
+    check(w, "statistics");
+    g.totalgames = 3;
+    g.totalpoints = 10;  // an average with decimals
+    check(w, "statistics, average");
+}
+
+TEST_F(ScreensText, ClueSheetAndConsole) {
+    test::GameWorld w;
+    w.start("rm_clues");
+    w.step();
+    check(w, "clues");
+}
+
+TEST_F(ScreensText, CreditsAcrossTheScroll) {
+    test::GameWorld w;
+    w.start("rm_credits");
+    while (w.count("credits") == 1) {
+        w.run(100);
+        check(w, "credits at frame " + std::to_string(w.world().screen_frame()), true);
+    }
+}
+
+}  // namespace
+}  // namespace vimbo
