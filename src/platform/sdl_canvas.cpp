@@ -7,33 +7,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/font_table.hpp"
+
 namespace vimbo {
 
 namespace {
 
-// The game's own fonts and their sizes in field pixels.
-struct FontEntry {
-    const char* name;
-    int size;
-};
-constexpr FontEntry kFonts[] = {
-    {"fnt_score", 36},      {"fnt_tuto", 20},         {"fnt_drawname", 36},
-    {"fnt_stats", 18},      {"fnt_version", 16},      {"fnt_credits_title", 72},
-    {"fnt_credits_up", 28}, {"fnt_credits_down", 32}, {"fnt_digitnumber", 48},
-    {"fnt_ui", 22},
-};
-constexpr const char* kFallbackFont = "fnt_ui";
 // Pictures are rendered at least at twice their size so that they stay
 // sharp when the window is scaled up.
 constexpr double kPictureOversampling = 2.0;
 constexpr Color kPlaceholderColor = Color::rgb(0xFF00FF);
-
-const FontEntry* builtin_font(const std::string& name) {
-    for (const auto& f : kFonts) {
-        if (name == f.name) return &f;
-    }
-    return nullptr;
-}
 
 bool readable(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
