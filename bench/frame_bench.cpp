@@ -2,6 +2,7 @@
 // 1% of the 33 ms frame, and a headless run goes over 1000 times real time.
 #include <benchmark/benchmark.h>
 
+#include "autoplay.hpp"
 #include "core/canvas.hpp"
 #include "core/fakes.hpp"
 #include "core/world.hpp"
@@ -85,21 +86,7 @@ void BM_HeadlessRun(benchmark::State& state) {
     game::start(world, "rm_game");
     long frames = 0;
     for (auto _ : state) {
-        std::vector<InputEvent> input;
-        if (world.touch_down()) {
-            input.push_back({InputEvent::Type::up, 0, 0, Key::back});
-        } else {
-            for (const char* kind : {"game_can", "game_can_falsecat", "score_banner",
-                                     "game_over_banner", "score_retry"}) {
-                if (Entity* target = world.first(kind)) {
-                    const Box b = target->box();
-                    input.push_back({InputEvent::Type::down, (b.left + b.right) / 2,
-                                     (b.top + b.bottom) / 2, Key::back});
-                    break;
-                }
-            }
-        }
-        world.step(input);
+        world.step(bench::autoplay_input(world));
         ++frames;
     }
     state.counters["score"] = g.g.gamescore;
