@@ -3,7 +3,8 @@
 // carries the options a command line would (?seed=7&room=rm_game); with
 // &script=FILE&frames=N it plays an input script as fast as it can and hands
 // back the trace (and chosen frames as pictures), as the headless host does;
-// with &bench=N it times N frames of the benchmark's player.
+// with &bench=N it times N frames of the benchmark's player; &trace=1 keeps
+// the trace of a live run.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -34,8 +35,9 @@ namespace vimbo::web {
 namespace {
 
 constexpr double kTickMs = 1000.0 / kFramesPerSecond;
-constexpr int kMaxCatchUp = 4;             // frames run at once after a stall
-constexpr int kScriptFramesPerCall = 200;  // a scripted run's frames per animation frame
+constexpr int kMaxCatchUp = 4;                 // frames run at once after a stall
+constexpr int kScriptFramesPerCall = 200;      // a scripted run's frames per animation frame
+constexpr std::int64_t kBenchWarmUpShare = 5;  // one frame in five before the timing
 constexpr const char* kSaveFolder = "/saves";
 constexpr const char* kSettingsFile = "/settings.ini";
 
@@ -54,6 +56,11 @@ class Page {
 public:
     bool start();
     void animation_frame();
+    // The trace so far (a live run started with &trace=1), for the tests.
+    std::string trace_text() {
+        if (trace_) trace_->flush();
+        return trace_text_.str();
+    }
     void input(const InputEvent& e) {
         if (!scripted_) input_.push(e);
     }
@@ -129,7 +136,8 @@ bool Page::start() {
         vimbo_js_finished("{\"error\":\"bad options\"}");
         return false;
     }
-    if (scripted_) trace_.emplace(trace_text_);
+    if (bench_frames_ > 0) return true;
+    if (scripted_ || !query("trace").empty()) trace_.emplace(trace_text_);
     sound_ = std::make_unique<WebSound>(game::sound_lengths());
     ini_ = std::make_unique<WebIniStore>(kSaveFolder);
     // The page fetched its settings.ini, if the server has one.
@@ -177,15 +185,30 @@ void Page::run_scripted() {
     vimbo_js_finished(trace_text_.str().c_str());
 }
 
+// The desktop benchmark's scene (bench/frame_bench.cpp, BM_HeadlessRun):
+// the same fakes, seed, screen and player, so that only the compilers and
+// the machines differ.
 void Page::run_bench() {
+    FakeSound sound(game::sound_lengths());
+    FakeIniStore ini;
+    game::Game g;
+    World world(Ports{&sound, &ini}, &g);
+    game::install(world);
+    world.random().seed_with(1);
+    game::start(world, "rm_game");
+    // The engine compiles hot code again, optimized, after a while: the
+    // timing starts once it has.
+    for (std::int64_t i = 0; i < bench_frames_ / kBenchWarmUpShare; ++i) {
+        world.step(bench::autoplay_input(world));
+    }
     const double begin = emscripten_get_now();
-    for (std::int64_t i = 0; i < bench_frames_; ++i) world_->step(bench::autoplay_input(*world_));
+    for (std::int64_t i = 0; i < bench_frames_; ++i) world.step(bench::autoplay_input(world));
     const double ms = emscripten_get_now() - begin;
     done_ = true;
     std::ostringstream report;
     report << "{\"frames\":" << bench_frames_ << ",\"ms\":" << ms
            << ",\"us_per_frame\":" << ms * 1000.0 / static_cast<double>(bench_frames_)
-           << ",\"score\":" << game_.g.gamescore << "}";
+           << ",\"score\":" << g.g.gamescore << "}";
     vimbo_js_finished(report.str().c_str());
 }
 
@@ -245,6 +268,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vimbo_web_input(int type, double x, double 
     e.y = y;
     e.key = static_cast<vimbo::Key>(key);
     vimbo::web::g_page->input(e);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vimbo_web_trace() {
+    static std::string text;
+    text = vimbo::web::g_page == nullptr ? "" : vimbo::web::g_page->trace_text();
+    return text.c_str();
 }
 
 int main() {

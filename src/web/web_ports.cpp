@@ -117,7 +117,18 @@ void WebSound::master(double volume) {
 }
 
 // ------------------------------------------------------------------ INI files
-WebIniStore::WebIniStore(const std::string& folder) : files_(folder) {
+WebIniStore::OnceBuffer::int_type WebIniStore::OnceBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (traits_type::to_char_type(c) != '\n') {
+        line_ += traits_type::to_char_type(c);
+    } else {
+        if (said_.insert(line_).second) std::cerr << line_ << std::endl;
+        line_.clear();
+    }
+    return c;
+}
+
+WebIniStore::WebIniStore(const std::string& folder) : files_(folder, err_) {
     std::istringstream names(take_text(vimbo_js_storage_names()));
     for (std::string name; std::getline(names, name);) {
         if (!plain_name(name)) continue;

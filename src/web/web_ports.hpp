@@ -4,6 +4,9 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
+#include <set>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,18 @@ public:
     std::unique_ptr<IniFile> open(const std::string& file) override;
 
 private:
+    // Says each distinct line once: the game opens a file more than once
+    // at its start, and a damaged one is reported the first time.
+    class OnceBuffer final : public std::streambuf {
+    protected:
+        int_type overflow(int_type c) override;
+
+    private:
+        std::string line_;
+        std::set<std::string> said_;
+    };
+    OnceBuffer once_;
+    std::ostream err_{&once_};
     SimpleIniStore files_;
 };
 
