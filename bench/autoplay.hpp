@@ -1,11 +1,16 @@
-// The player of the benchmarks: taps every can, leaves every cat alone and
-// retries on the score screen, over and over. Shared by the desktop's
-// benchmark and the browser page's, so that both time the very same scene.
+// The scene in which the browser's frame logic is timed against the
+// desktop's (tests/web/bench.mjs): the arcade on fakes, with a player who taps
+// every can, leaves every cat alone and retries on the score screen, over and
+// over. Compiled into both builds, so that only the compilers differ.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
+#include "core/fakes.hpp"
 #include "core/world.hpp"
+#include "game/game.hpp"
 
 namespace vimbo::bench {
 
@@ -27,6 +32,29 @@ inline std::vector<InputEvent> autoplay_input(const World& world) {
         }
     }
     return input;
+}
+
+struct SceneTiming {
+    double us_per_frame = 0;
+    double score = 0;
+};
+
+// Runs `frames` frames of the scene after a fifth as many untimed ones (the
+// browser's engine optimizes hot code only after a while).
+inline SceneTiming time_autoplay_scene(std::int64_t frames) {
+    constexpr std::int64_t kWarmUpShare = 5;
+    FakeSound sound(game::sound_lengths());
+    FakeIniStore ini;
+    game::Game g;
+    World world(Ports{&sound, &ini}, &g);
+    game::install(world);
+    world.random().seed_with(1);
+    game::start(world, "rm_game");
+    for (std::int64_t i = 0; i < frames / kWarmUpShare; ++i) world.step(autoplay_input(world));
+    const auto begin = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < frames; ++i) world.step(autoplay_input(world));
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+    return {took.count() / static_cast<double>(frames > 0 ? frames : 1), g.g.gamescore};
 }
 
 }  // namespace vimbo::bench

@@ -80,6 +80,13 @@ const std::vector<Entry>& entries() {
         {"snd_basket_boo", 1500, false, fx::basket_boo},
         // the buzzer sounds together with the result's jingle: it stays under it
         {"snd_basket_horn", 1200, false, fx::basket_horn, -3.5},
+        // the droppings
+        {"snd_shit_1", 500, false, fx::shit_1},
+        {"snd_shit_2", 600, false, fx::shit_2},
+        {"snd_shit_3", 500, false, fx::shit_3},
+        {"snd_shit_4", 700, false, fx::shit_4},
+        {"snd_shit_5", 650, false, fx::shit_5},
+        {"snd_shit_6", 750, false, fx::shit_6},
         // jingles of the title
         {"snd_intro1_happyalley", 2200, false, fx::intro1},
         {"snd_intro2_happyalley", 1200, false, fx::intro2},

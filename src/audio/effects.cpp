@@ -75,6 +75,57 @@ double lerp(double a, double b, double x) {
     return a + (b - a) * x;
 }
 
+// ---------------------------------------------------------------- droppings
+// Pieces of the comic droppings sounds, each added into `b` from second `at`.
+
+// Something soft landing in mud: a sine whose pitch falls fast.
+void plop(Buffer& b, double at, double hi, double lo, double len, double gain) {
+    const auto start = static_cast<std::size_t>(at * kRate);
+    const auto count = static_cast<std::size_t>(len * kRate);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < count && start + i < b.size(); ++i) {
+        const double t = seconds(static_cast<int>(i));
+        const double hz = lo + (hi - lo) * std::exp(-t / (len * 0.18));
+        phase += hz / kRate;
+        const double env = std::min(1.0, t / 0.003) * std::exp(-t / (len * 0.3));
+        b[start + i] += static_cast<float>(gain * env * std::sin(kTau * phase));
+    }
+}
+
+// A wet slap: a dull burst of noise over a low thump.
+void splat(Buffer& b, double at, double len, double gain, std::uint32_t seed) {
+    const auto start = static_cast<std::size_t>(at * kRate);
+    const auto count = static_cast<std::size_t>(len * kRate);
+    dsp::Noise noise(seed);
+    dsp::Biquad lp;
+    lp.lowpass(1400.0, 0.9);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < count && start + i < b.size(); ++i) {
+        const double t = seconds(static_cast<int>(i));
+        phase += (85.0 + 60.0 * std::exp(-t / 0.02)) / kRate;
+        const double env = std::min(1.0, t / 0.002) * std::exp(-t / (len * 0.25));
+        const double s = lp.process(noise.next()) * 1.6 + 0.8 * std::sin(kTau * phase);
+        b[start + i] += static_cast<float>(gain * env * s);
+    }
+}
+
+// A raspberry: a fluttering, muffled buzz that sags in pitch.
+void blurt(Buffer& b, double at, double len, double hz, double gain, std::uint32_t seed) {
+    const auto start = static_cast<std::size_t>(at * kRate);
+    const auto count = static_cast<std::size_t>(len * kRate);
+    dsp::Osc buzz(seed);
+    dsp::Biquad lp;
+    lp.lowpass(900.0, 1.4);
+    for (std::size_t i = 0; i < count && start + i < b.size(); ++i) {
+        const double t = seconds(static_cast<int>(i));
+        const double x = t / len;
+        const double flutter = 0.55 + 0.45 * std::sin(kTau * 28.0 * t);
+        const double env = std::min(1.0, t / 0.01) * std::pow(1.0 - x, 0.8) * flutter;
+        const float src = buzz.next(dsp::Wave::Saw, hz * (1.0 - 0.25 * x));
+        b[start + i] += static_cast<float>(gain * env * lp.process(src));
+    }
+}
+
 }  // namespace
 
 Buffer hit(int n) {
@@ -364,6 +415,56 @@ Buffer intro2(int n) {
     s.hit(Drum::HatOpen, 1.0, 0.5);
     s.note(instruments::saw_bass(), 1.0, 1.5, 41, 0.9);
     return finish(s.finish(0.8f), kJinglePeak);
+}
+
+// The six droppings sounds: plops, splats and a raspberry, all short and silly.
+Buffer shit_1(int n) {
+    // one fat plop
+    Buffer b(static_cast<std::size_t>(n));
+    plop(b, 0.0, 520.0, 120.0, 0.35, 1.0);
+    splat(b, 0.0, 0.12, 0.35, 0x51u);
+    return finish(std::move(b), kEffectPeak);
+}
+
+Buffer shit_2(int n) {
+    // plop, plop: a small one and a bigger one
+    Buffer b(static_cast<std::size_t>(n));
+    plop(b, 0.0, 700.0, 220.0, 0.18, 0.7);
+    plop(b, 0.16, 480.0, 110.0, 0.3, 1.0);
+    return finish(std::move(b), kEffectPeak);
+}
+
+Buffer shit_3(int n) {
+    // a wet splat that squelches
+    Buffer b(static_cast<std::size_t>(n));
+    splat(b, 0.0, 0.3, 1.0, 0x53u);
+    plop(b, 0.05, 300.0, 90.0, 0.25, 0.6);
+    return finish(std::move(b), kEffectPeak);
+}
+
+Buffer shit_4(int n) {
+    // a raspberry with a plop at its end
+    Buffer b(static_cast<std::size_t>(n));
+    blurt(b, 0.0, 0.32, 140.0, 1.0, 0x54u);
+    plop(b, 0.3, 460.0, 120.0, 0.25, 0.8);
+    return finish(std::move(b), kEffectPeak);
+}
+
+Buffer shit_5(int n) {
+    // three plops tumbling down
+    Buffer b(static_cast<std::size_t>(n));
+    plop(b, 0.0, 820.0, 300.0, 0.14, 0.6);
+    plop(b, 0.11, 640.0, 200.0, 0.16, 0.75);
+    plop(b, 0.24, 470.0, 110.0, 0.28, 1.0);
+    return finish(std::move(b), kEffectPeak);
+}
+
+Buffer shit_6(int n) {
+    // a long low blurt and a heavy splat
+    Buffer b(static_cast<std::size_t>(n));
+    blurt(b, 0.0, 0.4, 95.0, 0.9, 0x56u);
+    splat(b, 0.36, 0.22, 1.0, 0x57u);
+    return finish(std::move(b), kEffectPeak);
 }
 
 }  // namespace vimbo::audio::fx

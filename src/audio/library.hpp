@@ -32,6 +32,12 @@ dsp::Buffer razor(int n);
 dsp::Buffer basket_swish(int n);
 dsp::Buffer basket_boo(int n);
 dsp::Buffer basket_horn(int n);
+dsp::Buffer shit_1(int n);
+dsp::Buffer shit_2(int n);
+dsp::Buffer shit_3(int n);
+dsp::Buffer shit_4(int n);
+dsp::Buffer shit_5(int n);
+dsp::Buffer shit_6(int n);
 dsp::Buffer intro1(int n);
 dsp::Buffer intro2(int n);
 }  // namespace fx

@@ -8,29 +8,40 @@
 namespace vimbo {
 
 // ---------------------------------------------------------------- FakeSound
-FakeSound::FakeSound(std::map<std::string, int> lengths_ms) : lengths_(std::move(lengths_ms)) {}
+FakeSound::FakeSound(std::map<std::string, int> lengths_ms, std::size_t log_limit)
+    : lengths_(std::move(lengths_ms)), log_limit_(log_limit) {}
+
+void FakeSound::note(std::string line) {
+    if (log_limit_ == 0) return;
+    // Past the limit the older half goes at once, so that each line costs
+    // the same on average.
+    if (log.size() >= log_limit_) {
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() / 2));
+    }
+    log.push_back(std::move(line));
+}
 
 void FakeSound::play(const std::string& name, int, bool loop) {
     voices_[name] = Voice{loop, false, 0};
     ++plays_[name];
-    log.push_back((loop ? "loop " : "play ") + name);
+    note((loop ? "loop " : "play ") + name);
 }
 
 void FakeSound::stop(const std::string& name) {
     voices_.erase(name);
-    log.push_back("stop " + name);
+    note("stop " + name);
 }
 
 void FakeSound::pause(const std::string& name) {
     auto it = voices_.find(name);
     if (it != voices_.end()) it->second.paused = true;
-    log.push_back("pause " + name);
+    note("pause " + name);
 }
 
 void FakeSound::resume(const std::string& name) {
     auto it = voices_.find(name);
     if (it != voices_.end()) it->second.paused = false;
-    log.push_back("resume " + name);
+    note("resume " + name);
 }
 
 bool FakeSound::is_playing(const std::string& name) const {
@@ -44,7 +55,7 @@ bool FakeSound::is_playing(const std::string& name) const {
 
 void FakeSound::fade(const std::string& name, double volume, int ms) {
     volumes_[name] = volume;
-    log.push_back("fade " + name + " " + number_text(volume) + " " + std::to_string(ms));
+    note("fade " + name + " " + number_text(volume) + " " + std::to_string(ms));
 }
 
 void FakeSound::tick(std::int64_t frame) {

@@ -1,6 +1,7 @@
 // Fakes of the ports, for tests and the headless host.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <set>
@@ -15,7 +16,12 @@ namespace vimbo {
 // real mixer at 30 frames per second. Unknown sounds last one second.
 class FakeSound final : public Sound {
 public:
-    explicit FakeSound(std::map<std::string, int> lengths_ms = {});
+    // The log keeps at most this many of its newest lines by default.
+    static constexpr std::size_t kDefaultLogLimit = 10000;
+    // `log_limit` 0 keeps no log at all (the headless host, whose trace
+    // already holds every sound call).
+    explicit FakeSound(std::map<std::string, int> lengths_ms = {},
+                       std::size_t log_limit = kDefaultLogLimit);
     void play(const std::string& name, int priority, bool loop) override;
     void stop(const std::string& name) override;
     void pause(const std::string& name) override;
@@ -29,15 +35,17 @@ public:
     double volume(const std::string& name) const;  // the target of the last fade
     bool paused(const std::string& name) const;
     int plays(const std::string& name) const;  // how many times started
-    std::vector<std::string> log;              // "play snd_hit", "stop x", ...
+    std::vector<std::string> log;              // "play snd_hit", "stop x", ...; bounded
 
 private:
+    void note(std::string line);
     struct Voice {
         bool loop = false;
         bool paused = false;
         double elapsed_ms = 0;
     };
     std::map<std::string, int> lengths_;
+    std::size_t log_limit_;
     std::map<std::string, Voice> voices_;
     std::map<std::string, double> volumes_;
     std::map<std::string, int> plays_;

@@ -246,10 +246,13 @@ void World::motion_phase() {
     for (std::size_t i = 0; i < n; ++i) {
         Entity* a = entities_[i].get();
         if (!live(a) || a->touch_kinds_.empty()) continue;
-        const std::vector<int> kinds = a->touch_kinds_;
-        for (int k : kinds) {
-            const std::vector<Entity*> others = by_kind_[static_cast<std::size_t>(k)];
-            for (Entity* b : others) {
+        // A touch handler may create, remove or re-target entities: the loop
+        // walks what stood there when it began, kept in reused buffers.
+        touch_kinds_scratch_.assign(a->touch_kinds_.begin(), a->touch_kinds_.end());
+        for (int k : touch_kinds_scratch_) {
+            const auto& list = by_kind_[static_cast<std::size_t>(k)];
+            touch_others_scratch_.assign(list.begin(), list.end());
+            for (Entity* b : touch_others_scratch_) {
                 if (!live(a) || entities_[i].get() != a) break;
                 if (b == a || !live(b)) continue;
                 if (a->box().overlaps(b->box())) a->on_touch(*b);

@@ -47,7 +47,7 @@ const Digest& World::digest() {
 
 void World::add_kind_factory(std::string_view name, std::string_view sprite,
                              std::function<std::unique_ptr<Entity>()> make) {
-    if (kind_by_name_.count(std::string(name))) {
+    if (kind_by_name_.find(name) != kind_by_name_.end()) {
         std::cerr << "vimbo: kind '" << name << "' registered twice\n";
         return;
     }
@@ -86,6 +86,13 @@ bool World::has_screen(std::string_view name) const {
 const SpriteInfo* World::find_sprite(std::string_view name) const {
     auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const SpriteInfo*> World::sprites() const {
+    std::vector<const SpriteInfo*> out;
+    out.reserve(sprites_.size());
+    for (const auto& [name, info] : sprites_) out.push_back(info.get());
+    return out;
 }
 
 const Script* World::find_script(std::string_view name) const {
@@ -128,7 +135,7 @@ bool World::knows_kind(std::string_view name) const {
 }
 
 int World::kind_index(std::string_view name) const {
-    auto it = kind_by_name_.find(std::string(name));
+    auto it = kind_by_name_.find(name);
     return it == kind_by_name_.end() ? -1 : it->second;
 }
 

@@ -91,6 +91,8 @@ public:
     bool has_kind(std::string_view name, CallSite at = CallSite::current()) const;
     bool has_screen(std::string_view name) const;
     const SpriteInfo* find_sprite(std::string_view name) const;
+    // Every registered sprite, by name.
+    std::vector<const SpriteInfo*> sprites() const;
     const Script* find_script(std::string_view name) const;
     std::vector<std::string> kind_names() const;
     std::vector<std::string> planned_kind_names() const;
@@ -239,8 +241,15 @@ private:
     int layer_members(int token) const;
     void drop_empty_layers();
 
+    // Kind names are looked up by string_view without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
     std::vector<KindInfo> kinds_;
-    std::unordered_map<std::string, int> kind_by_name_;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> kind_by_name_;
     std::set<std::string, std::less<>> planned_kinds_;
     std::unordered_map<std::type_index, int> kind_by_class_;  // -2: several kinds
 #ifdef NDEBUG
@@ -255,6 +264,8 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;   // instance order
     std::vector<std::unique_ptr<Entity>> graveyard_;  // reclaimed at frame end
     std::vector<std::vector<Entity*>> by_kind_;       // live index per kind
+    std::vector<int> touch_kinds_scratch_;            // the touching loop's buffers
+    std::vector<Entity*> touch_others_scratch_;
     int next_id_ = 1;
     struct OverlayLayer {
         int token = 0;

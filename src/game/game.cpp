@@ -2,21 +2,21 @@
 
 #include "audio/synth.hpp"
 #include "game/registry.hpp"
-#include "game/run/not_built_yet.hpp"
 
 namespace vimbo::game {
 
 void install(World& world) {
     add_run_sprites(world);
     add_ui_sprites(world);
+    add_tutorial_sprites(world);
     add_minigame_sprites(world);
     register_saved_data(world);
     register_run(world);
     register_shell(world);
     register_scores(world);
     register_screens(world);
+    register_tutorial(world);
     register_minigames(world);
-    for (std::string_view kind : run::kNotBuiltYet) world.add_planned_kind(kind);
 }
 
 void start(World& world, const std::string& room) {

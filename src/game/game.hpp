@@ -31,6 +31,12 @@ public:
     // True once the current run has been counted into the statistics, so that
     // two pieces of one challenge failing together count the run once.
     bool run_counted = false;
+    // Practice (rm_practice): the challenge sheet's row to practise, whether
+    // the current run is a practice run, and the lifetime statistics as they
+    // stood before it, which it puts back as it ends.
+    int practice_row = -1;
+    bool practising = false;
+    GlobalState before_practice;
     std::string globals_json() const override {
         std::string s = "{";
         s += g.to_json_fields();

@@ -8,6 +8,7 @@ namespace vimbo::game {
 
 void add_run_sprites(World& world);       // run/sprites.cpp
 void add_ui_sprites(World& world);        // shell/sprites.cpp
+void add_tutorial_sprites(World& world);  // tutorial/sprites.cpp
 void add_minigame_sprites(World& world);  // minigames/sprites.cpp
 
 void register_saved_data(World& world);  // shell/saved_data.cpp: the three loaders
@@ -15,6 +16,7 @@ void register_run(World& world);         // run/kinds.cpp: rm_game and its kinds
 void register_shell(World& world);       // shell/kinds.cpp: title, menu, overlays, music, clues
 void register_scores(World& world);      // scores/kinds.cpp: rm_score, the scoreboard
 void register_screens(World& world);     // screens/kinds.cpp: statistics, credits, bare screens
-void register_minigames(World& world);   // minigames/kinds.cpp: rm_minigames and the three games
+void register_tutorial(World& world);  // tutorial/kinds.cpp: rm_tutorial, the director, the courses
+void register_minigames(World& world);  // minigames/kinds.cpp: rm_minigames and the three games
 
 }  // namespace vimbo::game

@@ -43,7 +43,7 @@ public:
     }
 
     bool take(const World& world, const std::string& file) {
-        if (!ready()) return false;
+        if (!ready(world)) return false;
         canvas_->clear(kBlack);
         world.draw(*canvas_);
         SDL_RenderFlush(renderer_);
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    bool ready() {
+    bool ready(const World& world) {
         if (canvas_) return true;
         if (failed_) return false;
         failed_ = true;
@@ -76,6 +76,7 @@ private:
             return false;
         }
         canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), 1.0);
+        canvas_->prepare(world.sprites());
         failed_ = false;
         return true;
     }
@@ -126,8 +127,9 @@ int run_headless(const Options& o) {
     std::optional<Trace> trace;
     if (trace_out != nullptr) trace.emplace(*trace_out);
 
-    FakeSound sound(game::sound_lengths());
-    SimpleIniStore ini(*save_dir);
+    // The trace holds every sound call: the fake mixer keeps no log of its own.
+    FakeSound sound(game::sound_lengths(), 0);
+    SimpleIniStore ini(*save_dir, std::cerr, Commits::in_background);
     CurlHttp http;
     SystemResolver resolver;
     NullBrowser browser;

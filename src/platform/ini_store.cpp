@@ -12,12 +12,18 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace vimbo {
@@ -118,15 +124,166 @@ std::string number_to_text(double v) {
     return buf;
 }
 
+std::string not_written(const std::string& name, const std::string& why) {
+    return "vimbo: saved file \"" + name + "\" was not written: " + why +
+           "; the file on disk is unchanged\n";
+}
+
+// Writes the whole file next to the old one, then swaps it in, so that a
+// crash at any moment leaves either the old file or the new one. On failure
+// sets `why`.
+bool write_atomically(const std::string& path, const std::string& folder, const std::string& name,
+                      const std::string& text, std::string& why) {
+    std::string tmp = folder + "/." + name + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot create a temporary file (" + errno_text(errno) + ")";
+        return false;
+    }
+    const auto abandon = [&](int e) {
+        ::unlink(tmp.c_str());
+        why = errno_text(e);
+        return false;
+    };
+
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode;
+    // On failure the file merely stays private to its owner.
+    (void)::fchmod(fd, mode);
+    if (!write_all(fd, text) || ::fsync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return abandon(e);
+    }
+    if (::close(fd) != 0) return abandon(errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon(errno);
+
+    // Make the rename itself durable; its failure does not undo the save.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the writer
+class SimpleIniStore::Writer {
+public:
+    Writer() : thread_([this] { work(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void queue(const std::string& name, const std::string& path, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            Pending& p = pending_[name];
+            p.path = path;
+            p.text = std::move(text);
+            ++p.version;
+            // A file waits in the queue once: its turn writes its newest text.
+            if (!p.queued) {
+                p.queued = true;
+                order_.push_back(name);
+            }
+        }
+        wake_.notify_all();
+    }
+
+    // The newest text closed for `name` that may not be on disk yet.
+    std::optional<std::string> pending(const std::string& name) const {
+        std::lock_guard lock(mutex_);
+        const auto it = pending_.find(name);
+        if (it == pending_.end()) return std::nullopt;
+        return it->second.text;
+    }
+
+    // Waits for the queue to empty; hands over the failures met so far.
+    std::string flush() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return order_.empty() && !busy_; });
+        return take_failures(lock);
+    }
+    std::string failures() {
+        std::unique_lock lock(mutex_);
+        return take_failures(lock);
+    }
+
+private:
+    struct Pending {
+        std::string path;
+        std::string text;
+        std::uint64_t version = 0;  // closes so far
+        bool queued = false;        // waiting in the queue
+    };
+
+    std::string take_failures(std::unique_lock<std::mutex>&) {
+        std::string out;
+        out.swap(failures_);
+        return out;
+    }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !order_.empty(); });
+            if (order_.empty()) return;  // stopping, with nothing left to write
+            const std::string name = order_.front();
+            order_.pop_front();
+            Pending& p = pending_.at(name);
+            p.queued = false;
+            const std::string path = p.path;
+            const std::string text = p.text;
+            const std::uint64_t version = p.version;
+            busy_ = true;
+            lock.unlock();
+            std::string why;
+            const std::string folder = std::filesystem::path(path).parent_path().string();
+            const bool ok = write_atomically(path, folder, name, text, why);
+            lock.lock();
+            busy_ = false;
+            if (!ok) failures_ += not_written(name, why);
+            // Closed again meanwhile: the file is queued again with that text.
+            if (const auto now = pending_.find(name); now->second.version == version) {
+                pending_.erase(now);
+            }
+            if (order_.empty()) done_.notify_all();
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::map<std::string, Pending> pending_;
+    std::deque<std::string> order_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::string failures_;
+    std::thread thread_;  // last: starts once the rest is ready
+};
+
+namespace {
+
 // ---------------------------------------------------------------- one file
 class SimpleIniFile final : public IniFile {
 public:
     SimpleIniFile(std::optional<std::string> path, std::string folder, std::string name,
-                  std::ostream& err)
+                  std::ostream& err, SimpleIniStore::Writer* writer)
         : path_(std::move(path)),
           folder_(std::move(folder)),
           name_(std::move(name)),
           err_(err),
+          writer_(writer),
           ini_(/*utf8=*/true, /*multi_key=*/false, /*multi_line=*/false) {
         ini_.SetSpaces(false);
         if (path_) load();
@@ -188,6 +345,13 @@ public:
 
 private:
     void load() {
+        if (writer_ != nullptr) {
+            // Closed but perhaps not on disk yet: our own text, read as it is.
+            if (const auto text = writer_->pending(name_)) {
+                if (ini_.LoadData(*text) < 0) ini_.Reset();
+                return;
+            }
+        }
         bool missing = false;
         std::string problem;
         const auto text = read_ini_text(*path_, missing, problem);
@@ -215,57 +379,27 @@ private:
     }
 
     bool fail(const std::string& why) const {
-        err_ << "vimbo: saved file \"" << name_ << "\" was not written: " << why
-             << "; the file on disk is unchanged\n";
+        err_ << not_written(name_, why);
         return false;
     }
 
-    // Writes the whole file next to the old one, then swaps it in, so that a
-    // crash at any moment leaves either the old file or the new one.
     bool commit() const {
         if (!path_) return fail("its name is not allowed");
         std::string text;
         if (ini_.Save(text, false) < 0) return fail("the text could not be built");
-
-        std::string tmp = folder_ + "/." + name_ + ".tmp.XXXXXX";
-        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-        if (fd < 0) return fail("cannot create a temporary file (" + errno_text(errno) + ")");
-        const auto abandon = [&](const std::string& why) {
-            ::unlink(tmp.c_str());
-            return fail(why);
-        };
-
-        struct stat old {};
-        const mode_t mode =
-            ::stat(path_->c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode;
-        // On failure the file merely stays private to its owner.
-        (void)::fchmod(fd, mode);
-        if (!write_all(fd, text)) {
-            const int e = errno;
-            ::close(fd);
-            return abandon(errno_text(e));
+        if (writer_ != nullptr) {
+            writer_->queue(name_, *path_, std::move(text));
+            return true;
         }
-        if (::fsync(fd) != 0) {
-            const int e = errno;
-            ::close(fd);
-            return abandon(errno_text(e));
-        }
-        if (::close(fd) != 0) return abandon(errno_text(errno));
-        if (::rename(tmp.c_str(), path_->c_str()) != 0) return abandon(errno_text(errno));
-
-        // Make the rename itself durable; its failure does not undo the save.
-        const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            (void)::fsync(dir);
-            ::close(dir);
-        }
-        return true;
+        std::string why;
+        return write_atomically(*path_, folder_, name_, text, why) || fail(why);
     }
 
     std::optional<std::string> path_;
     std::string folder_;
     std::string name_;
     std::ostream& err_;
+    SimpleIniStore::Writer* writer_;
     CSimpleIniCaseA ini_;
     bool dirty_ = false;
     bool last_commit_ok_ = true;
@@ -332,8 +466,9 @@ std::optional<std::string> read_ini_text(const std::string& path, bool& missing,
     return text;
 }
 
-SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err)
+SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err, Commits commits)
     : folder_(folder.empty() ? std::string(".") : std::move(folder)), err_(err) {
+    if (commits == Commits::in_background) writer_ = std::make_unique<Writer>();
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
@@ -354,14 +489,27 @@ std::optional<std::string> SimpleIniStore::path_of(const std::string& file) cons
     return folder_ + "/" + file;
 }
 
+SimpleIniStore::~SimpleIniStore() {
+    flush();
+}
+
+bool SimpleIniStore::flush() {
+    if (!writer_) return true;
+    const std::string failures = writer_->flush();
+    err_ << failures;
+    return failures.empty();
+}
+
 bool SimpleIniStore::exists(const std::string& file) const {
     const auto path = path_of(file);
+    if (path && writer_ && writer_->pending(file)) return true;
     struct stat st {};
     return path && ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::unique_ptr<IniFile> SimpleIniStore::open(const std::string& file) {
-    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_);
+    if (writer_) err_ << writer_->failures();
+    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, writer_.get());
 }
 
 }  // namespace vimbo

@@ -22,14 +22,37 @@ inline constexpr long kIniMaxBytes = 64 * 1024;
 std::optional<std::string> read_ini_text(const std::string& path, bool& missing,
                                          std::string& problem);
 
+// When a closed file reaches the disk.
+enum class Commits {
+    at_close,       // close() writes the file before it returns
+    in_background,  // close() hands the file's text to a writer thread
+};
+
+// With background commits, close() returns at once: a writer thread writes
+// each file's text, in the order of the closes, with the same atomic swap,
+// so that a kill at any moment still leaves every file whole, old or new.
+// A file closed again before the writer reached it is written once, with its
+// newest text. Opening a file, or asking whether it exists, sees what was
+// closed even before it is on disk. The writer's failures are reported on
+// `err` at the next open(), flush() or at the end. Destroying the store
+// waits for every file to be on disk.
 class SimpleIniStore final : public IniStore {
 public:
-    explicit SimpleIniStore(std::string folder, std::ostream& err = std::cerr);
+    explicit SimpleIniStore(std::string folder, std::ostream& err = std::cerr,
+                            Commits commits = Commits::at_close);
+    ~SimpleIniStore() override;
+    SimpleIniStore(const SimpleIniStore&) = delete;
+    SimpleIniStore& operator=(const SimpleIniStore&) = delete;
 
     bool exists(const std::string& file) const override;
     std::unique_ptr<IniFile> open(const std::string& file) override;
+    // Waits until every closed file is on disk; false when one could not be
+    // written (said on err).
+    bool flush();
 
     const std::string& folder() const { return folder_; }
+
+    class Writer;
 
 private:
     // The file's full path, or nullopt (and a line on err) for a name that
@@ -38,6 +61,7 @@ private:
 
     std::string folder_;
     std::ostream& err_;
+    std::unique_ptr<Writer> writer_;  // null: commits at close
 };
 
 }  // namespace vimbo

@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/font_table.hpp"
 
@@ -13,10 +15,12 @@ namespace vimbo {
 
 namespace {
 
-// Pictures are rendered at least at twice their size so that they stay
-// sharp when the window is scaled up.
-constexpr double kPictureOversampling = 2.0;
+// The densities the build draws the pictures at (the headless screenshots'
+// and the window's frame).
+constexpr int kPreparedDensities[] = {1, 2};
+constexpr unsigned kMaxPreparingThreads = 8;
 constexpr Color kPlaceholderColor = Color::rgb(0xFF00FF);
+constexpr double kFullTurn = 360;
 
 bool readable(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -53,6 +57,26 @@ std::string find_asset_dir() {
     return base + "assets";
 }
 
+Uint32 picture_format(SDL_Renderer* renderer) {
+    // The renderer's first format with alpha: the one SDL gives the textures
+    // it makes from the pictures.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f)) return f;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
+    // In the pictures' own format the software renderer blends them with its
+    // fast loops; in any other it converts every pixel one by one.
+    return TexturePtr(
+        SDL_CreateTexture(renderer, picture_format(renderer), SDL_TEXTUREACCESS_TARGET, w, h));
+}
+
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
                      std::ostream& err)
     : renderer_(renderer), assets_(std::move(asset_dir)), density_(density), err_(err) {
@@ -77,49 +101,96 @@ void SdlCanvas::clear(Color c) {
 }
 
 // ------------------------------------------------------------------ sprites
-SdlCanvas::Picture& SdlCanvas::picture(const SpriteInfo& s, int frame) {
-    const int frames = std::max(1, s.frames);
-    frame = ((frame % frames) + frames) % frames;
-    auto [it, fresh] = pictures_.try_emplace({s.name, frame});
-    Picture& pic = it->second;
-    if (!fresh) return pic;
-
-    pic.width = s.width;
-    pic.height = s.height;
-    std::string file = assets_ + "/sprites/" + s.name;
-    if (frames > 1) {
+std::string picture_file(const SpriteInfo& s, int frame) {
+    std::string file = s.name;
+    if (s.frames > 1) {
         file += '_';
         file += std::to_string(frame);
     }
-    file += ".svg";
+    return file;
+}
+
+SDL_Surface* SdlCanvas::decode(const SpriteInfo& s, int frame) const {
+    const std::string file = picture_file(s, frame);
     const bool sized = s.width > 0 && s.height > 0;
-    const double oversample = std::max(kPictureOversampling, density_);
+    // The build draws the pictures at the densities of the hosts' frames.
+    for (const int d : kPreparedDensities) {
+        if (density_ != d) continue;
+        const std::string png = assets_ + "/sprites/" + std::to_string(d) + "x/" + file + ".png";
+        if (SDL_Surface* surface = IMG_Load(png.c_str())) return surface;
+    }
     SDL_Surface* surface = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-        surface = sized
-                      ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(s.width * oversample)),
-                                            static_cast<int>(std::lround(s.height * oversample)))
-                      : IMG_LoadSizedSVG_RW(rw, 0, 0);
+    const std::string svg = assets_ + "/sprites/" + file + ".svg";
+    if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
+        surface = sized ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(s.width * density_)),
+                                              static_cast<int>(std::lround(s.height * density_)))
+                        : IMG_LoadSizedSVG_RW(rw, 0, 0);
         SDL_RWclose(rw);
     }
+    return surface;
+}
+
+void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface* surface) {
+    pic.width = s.width;
+    pic.height = s.height;
     if (surface != nullptr) {
-        if (!sized) {
-            pic.width = surface->w;
-            pic.height = surface->h;
+        if (s.width <= 0 || s.height <= 0) {
+            pic.width = surface->w / density_;
+            pic.height = surface->h / density_;
         }
         pic.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
         SDL_FreeSurface(surface);
         if (pic.texture) SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
     }
     if (!pic.texture && warned_sprites_.insert(s.name).second) {
-        err_ << "vimbo: sprite " << s.name << ": cannot use " << file
-             << " (missing or not an SVG picture); drawing a placeholder\n";
+        err_ << "vimbo: sprite " << s.name << ": cannot use " << assets_ << "/sprites/"
+             << picture_file(s, frame)
+             << ".svg (missing or not an SVG picture); drawing a placeholder\n";
     }
     if (pic.width <= 0 || pic.height <= 0) {
         pic.width = std::max(pic.width, 16.0);
         pic.height = std::max(pic.height, 16.0);
     }
-    return pic;
+}
+
+SdlCanvas::Picture& SdlCanvas::picture(const SpriteInfo& s, int frame) {
+    const int frames = std::max(1, s.frames);
+    frame = ((frame % frames) + frames) % frames;
+    auto [it, fresh] = pictures_.try_emplace({s.name, frame});
+    if (fresh) {
+        ++late_loads_;
+        adopt(it->second, s, frame, decode(s, frame));
+    }
+    return it->second;
+}
+
+void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
+    struct Job {
+        const SpriteInfo* sprite;
+        int frame;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const SpriteInfo* s : sprites) {
+        for (int f = 0; f < std::max(1, s->frames); ++f) {
+            if (!pictures_.contains({s->name, f})) jobs.push_back({s, f});
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].surface = decode(*jobs[i].sprite, jobs[i].frame);
+        }
+    };
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxPreparingThreads);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < n; ++i) helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers) t.join();
+    // Textures belong to the renderer's thread: this one.
+    for (Job& j : jobs) {
+        adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.surface);
+    }
 }
 
 SDL_Texture* SdlCanvas::placeholder() {
@@ -152,6 +223,12 @@ void SdlCanvas::copy(SDL_Texture* t, double x, double y, double w, double h, dou
     int flip = SDL_FLIP_NONE;
     if (flip_x) flip |= SDL_FLIP_HORIZONTAL;
     if (flip_y) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE && std::fmod(angle, kFullTurn) == 0) {
+        // Neither turned nor mirrored: the plain copy, which the software
+        // renderer blits without a rotation pass.
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        return;
+    }
     // SDL turns clockwise; our angles turn counter-clockwise.
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));

@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/canvas.hpp"
 
@@ -31,6 +32,16 @@ struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// The pixel format of the textures the renderer makes from pictures.
+Uint32 picture_format(SDL_Renderer* renderer);
+// The texture a host draws a frame into before it is shown, `w` x `h` pixels,
+// in the pictures' format.
+TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h);
+
+// A sprite frame's picture file without its folder and extension:
+// "<name>" for one frame, "<name>_<frame>" for several.
+std::string picture_file(const SpriteInfo& s, int frame);
 
 class SdlCanvas final : public Canvas {
 public:
@@ -50,6 +61,13 @@ public:
     void text(const std::string& font, const std::string& s, double x, double y, Align align,
               Color c, double alpha, double scale) override;
     bool load_font(const std::string& name, const std::string& file, int size) override;
+
+    // Makes every frame of these sprites ready to draw, decoding the pictures
+    // side by side on worker threads; the hosts call it before the first
+    // frame.
+    void prepare(const std::vector<const SpriteInfo*>& sprites);
+    // Pictures loaded because a frame drew them unprepared (0: no frame waited).
+    int late_loads() const { return late_loads_; }
 
     // Width of one line of text and the font's line height, in field units
     // (0 when the font cannot be used). For the hosts' own panels.
@@ -71,6 +89,10 @@ private:
     };
 
     Picture& picture(const SpriteInfo& s, int frame);
+    // The picture's pixels at this canvas's density: the PNG drawn at build
+    // time when there is one, else the SVG. Safe on any thread.
+    SDL_Surface* decode(const SpriteInfo& s, int frame) const;
+    void adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface* surface);
     SDL_Texture* placeholder();
     void copy(SDL_Texture* t, double x, double y, double w, double h, double origin_x,
               double origin_y, bool flip_x, bool flip_y, double angle, double alpha);
@@ -87,6 +109,7 @@ private:
 
     std::map<std::pair<std::string, int>, Picture> pictures_;
     std::set<std::string> warned_sprites_;
+    int late_loads_ = 0;
     TexturePtr placeholder_;
 
     std::map<std::string, std::pair<std::string, int>> loaded_fonts_;  // name -> file, size

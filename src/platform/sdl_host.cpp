@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ std::optional<Key> key_of(SDL_Keycode k) {
 
 class WindowHost final : public DialogScreen {
 public:
-    explicit WindowHost(const Options& o) : options_(o) {}
+    WindowHost(const Options& o, WindowDrive* drive) : options_(o), drive_(drive) {}
     ~WindowHost() override;
     int run();
 
@@ -78,8 +79,12 @@ private:
     bool open_window();
     void handle(const SDL_Event& e);
     void render(const World& world);
+    int run_driven(World& world);
+
+    double since_launch_ms() const;
 
     const Options& options_;
+    WindowDrive* drive_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     TexturePtr frame_;  // the last frame, kept for the modal dialogs
@@ -117,21 +122,28 @@ bool WindowHost::open_window() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kFieldWidth / 4, kFieldHeight / 4);
+    const double before = since_launch_ms();
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (drive_ != nullptr) drive_->renderer_ms = since_launch_ms() - before;
     if (renderer_ == nullptr) {
         std::cerr << "vimbo: cannot draw in the window (" << SDL_GetError() << ")\n";
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kFieldWidth, kFieldHeight);
     if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
-        frame_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888,
-                                       SDL_TEXTUREACCESS_TARGET, kFieldWidth * kDensity,
-                                       kFieldHeight * kDensity));
+        frame_ = make_frame_texture(renderer_, kFieldWidth * kDensity, kFieldHeight * kDensity);
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), kDensity);
     return true;
+}
+
+double WindowHost::since_launch_ms() const {
+    if (drive_ == nullptr) return 0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                     drive_->launched)
+        .count();
 }
 
 std::optional<InputEvent> WindowHost::translate(const SDL_Event& e) {
@@ -252,7 +264,7 @@ int WindowHost::run() {
 
     const std::string assets = find_asset_dir();
     SdlSound sound(assets + "/sounds", game::sound_lengths());
-    SimpleIniStore ini(*save_dir);
+    SimpleIniStore ini(*save_dir, std::cerr, Commits::in_background);
     CurlHttp http;
     SystemResolver resolver;
     XdgBrowser browser;
@@ -265,6 +277,10 @@ int WindowHost::run() {
     World world(ports, &game);
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
     if (!open_window()) return 1;
+    // Every picture ready before the first frame: no frame waits for one.
+    canvas_->prepare(world.sprites());
+
+    if (drive_ != nullptr) return run_driven(world);
 
     const Uint64 tick = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -301,10 +317,41 @@ int WindowHost::run() {
     return 0;
 }
 
+int WindowHost::run_driven(World& world) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const std::vector<InputEvent> nothing;
+    const double frame_ms = 1000.0 / kFramesPerSecond;
+    for (std::int64_t f = 0; f < drive_->frames && !closing_ && !world.quit_requested(); ++f) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) handle(e);
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::vector<InputEvent>* events = &nothing;
+        if (drive_->script != nullptr) {
+            if (const auto it = drive_->script->find(f); it != drive_->script->end()) {
+                events = &it->second;
+            }
+        }
+        world.step(*events);
+        const auto t1 = std::chrono::steady_clock::now();
+        render(world);
+        const auto t2 = std::chrono::steady_clock::now();
+        if (f == 0) {
+            drive_->first_present_ms = since_launch_ms();
+            continue;
+        }
+        drive_->worst_logic_ms = std::max(drive_->worst_logic_ms, Ms(t1 - t0).count());
+        const double whole = Ms(t2 - t0).count();
+        drive_->worst_frame_ms = std::max(drive_->worst_frame_ms, whole);
+        if (whole > frame_ms) ++drive_->slow_frames;
+    }
+    drive_->late_picture_loads = canvas_->late_loads();
+    return 0;
+}
+
 }  // namespace
 
-int run_window(const Options& options) {
-    WindowHost host(options);
+int run_window(const Options& options, WindowDrive* drive) {
+    WindowHost host(options, drive);
     return host.run();
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/autoplay.hpp"
+#include "bench/autoplay.hpp"
 #include "core/fakes.hpp"
 #include "core/trace.hpp"
 #include "core/world.hpp"
@@ -35,9 +35,8 @@ namespace vimbo::web {
 namespace {
 
 constexpr double kTickMs = 1000.0 / kFramesPerSecond;
-constexpr int kMaxCatchUp = 4;                 // frames run at once after a stall
-constexpr int kScriptFramesPerCall = 200;      // a scripted run's frames per animation frame
-constexpr std::int64_t kBenchWarmUpShare = 5;  // one frame in five before the timing
+constexpr int kMaxCatchUp = 4;             // frames run at once after a stall
+constexpr int kScriptFramesPerCall = 200;  // a scripted run's frames per animation frame
 constexpr const char* kSaveFolder = "/saves";
 constexpr const char* kSettingsFile = "/settings.ini";
 
@@ -185,30 +184,12 @@ void Page::run_scripted() {
     vimbo_js_finished(trace_text_.str().c_str());
 }
 
-// The desktop benchmark's scene (bench/frame_bench.cpp, BM_HeadlessRun):
-// the same fakes, seed, screen and player, so that only the compilers and
-// the machines differ.
 void Page::run_bench() {
-    FakeSound sound(game::sound_lengths());
-    FakeIniStore ini;
-    game::Game g;
-    World world(Ports{&sound, &ini}, &g);
-    game::install(world);
-    world.random().seed_with(1);
-    game::start(world, "rm_game");
-    // The engine compiles hot code again, optimized, after a while: the
-    // timing starts once it has.
-    for (std::int64_t i = 0; i < bench_frames_ / kBenchWarmUpShare; ++i) {
-        world.step(bench::autoplay_input(world));
-    }
-    const double begin = emscripten_get_now();
-    for (std::int64_t i = 0; i < bench_frames_; ++i) world.step(bench::autoplay_input(world));
-    const double ms = emscripten_get_now() - begin;
+    const auto t = bench::time_autoplay_scene(bench_frames_);
     done_ = true;
     std::ostringstream report;
-    report << "{\"frames\":" << bench_frames_ << ",\"ms\":" << ms
-           << ",\"us_per_frame\":" << ms * 1000.0 / static_cast<double>(bench_frames_)
-           << ",\"score\":" << g.g.gamescore << "}";
+    report << "{\"frames\":" << bench_frames_ << ",\"us_per_frame\":" << t.us_per_frame
+           << ",\"score\":" << t.score << "}";
     vimbo_js_finished(report.str().c_str());
 }
 

@@ -1,5 +1,5 @@
-// Every kind name the game's tables hold is registered, or on the one list of
-// kinds not built yet; every sprite those tables and the kinds name exists.
+// Every kind name the game's tables hold is registered; every sprite those
+// tables and the kinds name exists.
 // Names written in code are checked as they run: the test worlds fail on an
 // unknown name (see the strict-names cases in tests/core).
 #include <gtest/gtest.h>
@@ -12,13 +12,10 @@
 #include "game/fixture.hpp"
 #include "game/run/challenge.hpp"
 #include "game/run/director.hpp"
-#include "game/run/not_built_yet.hpp"
 #include "game/shell/clues.hpp"
 
 namespace vimbo::test {
 namespace {
-
-using game::run::kNotBuiltYet;
 
 // Every kind the spawn table can produce: each case with each value of its
 // sub-draws, and each slot of the cases that pick from a list.
@@ -60,34 +57,17 @@ std::vector<Table> kind_tables(World& w) {
     return out;
 }
 
-TEST(KindNames, EveryTableNamesARegisteredKindOrOneNotBuiltYet) {
+TEST(KindNames, EveryTableNamesARegisteredKind) {
     GameWorld gw;
     World& w = gw.world();
     const std::vector<std::string> registered = w.kind_names();
-    auto is_registered = [&](const std::string& k) {
-        return std::find(registered.begin(), registered.end(), k) != registered.end();
-    };
-    auto not_built = [](const std::string& k) {
-        return std::find(kNotBuiltYet.begin(), kNotBuiltYet.end(), k) != kNotBuiltYet.end();
-    };
-    std::set<std::string> used;
     for (const Table& table : kind_tables(w)) {
         for (const std::string& kind : table.kinds) {
-            used.insert(kind);
-            EXPECT_TRUE(is_registered(kind) || not_built(kind))
-                << "'" << kind << "' in the " << table.name
-                << " is neither registered nor on the list of kinds not built yet";
+            EXPECT_NE(std::find(registered.begin(), registered.end(), kind), registered.end())
+                << "'" << kind << "' in the " << table.name << " is not registered";
         }
     }
-    // The list shrinks as the challenges land: a kind leaves it when it is
-    // registered, and it names nothing that the tables do not use.
-    std::set<std::string_view> seen;
-    for (std::string_view kind : kNotBuiltYet) {
-        const std::string k(kind);
-        EXPECT_TRUE(seen.insert(kind).second) << "'" << k << "' is listed twice";
-        EXPECT_FALSE(is_registered(k)) << "'" << k << "' is built: take it off the list";
-        EXPECT_TRUE(used.count(k)) << "'" << k << "' is listed but no table names it";
-    }
+    EXPECT_TRUE(w.planned_kind_names().empty()) << "every challenge is built";
 }
 
 TEST(KindNames, EverySpriteAKindOrTheClueSheetNamesIsRegistered) {

@@ -1,6 +1,7 @@
 // The director: the opening of a run, the first can, the re-arming by a
 // success, and the spawn table.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,7 @@ TEST(SpawnTable, EachCaseNamesItsChallengeAndPlace) {
     }
 }
 
-// A world holding only the run's spine: every other challenge family is
-// missing, as in a build without them.
+// A world holding only the run: its spine and every challenge family.
 class SpineWorld : public ::testing::Test {
 protected:
     GameWorld gw;
@@ -190,28 +190,24 @@ protected:
     }
 };
 
-TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
-    const std::vector<std::string> built = {"game_can",
-                                            "game_can_distraction",
-                                            "game_cat",
-                                            "game_can_falsecat",
-                                            "game_cat_falsecan",
-                                            "game_appear",
-                                            "game_colours_master",
-                                            "game_camo",
-                                            "game_cat_camo",
-                                            "game_golden",
-                                            "game_goldenfake",
-                                            "game_horizontal",
-                                            "game_maths_master",
-                                            "game_russian_master",
-                                            "game_timer_can"};
+// Every case plays its real challenge: no plain can stands in for any.
+TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOfEveryCase) {
     // These two place or move themselves as soon as they are made.
     const std::vector<std::string> on_the_move = {"game_appear", "game_horizontal"};
+    // Masters that place their pieces and go at once: what one of them leaves,
+    // with the draws it makes.
+    struct Placed {
+        std::string kind;
+        double x, y;
+        std::vector<int> draws;
+    };
+    const std::map<std::string, Placed> masters = {
+        {"game_pairs_master", {"game_can", 180, 540, {0, 0, 0, 0, 0}}},
+        {"game_cat_eyes_master", {"game_cat_eyes_piju", 240, 540, {1, 0}}},
+    };
     for (const SpawnRow& row : kSpawnRows) {
         SCOPED_TRACE(row_name(row));
-        const bool here = std::find(built.begin(), built.end(), row.kind) != built.end();
-        ASSERT_EQ(gw.world().has_kind(row.kind), here);
+        ASSERT_TRUE(gw.world().has_kind(row.kind));
         gw.world().restart_screen();
         gw.step();
         Entity* d = gw.first("game_MASTER");
@@ -219,15 +215,27 @@ TEST_F(SpineWorld, DirectorCreatesTheDrawnChallengeOrAPlainCanInItsPlace) {
         d->set_timer(1, -1);
         d->set_timer(0, 1);
         gw.world().random().force(row.forced);
+        const auto master = masters.find(row.kind);
+        if (master != masters.end()) gw.world().random().force(master->second.draws);
         const bool moves =
             std::find(on_the_move.begin(), on_the_move.end(), row.kind) != on_the_move.end();
         if (moves) gw.world().random().force({1});  // the can, not the cat of one in four
         gw.run(2);
         EXPECT_EQ(gw.world().random().forced_left(), 0u);
-        const std::string kind = here ? row.kind : "game_can";
-        EXPECT_EQ(gw.count(kind), 1) << kind;
+        std::string kind = row.kind;
+        double x = row.x, y = row.y;
+        if (master != masters.end()) {
+            EXPECT_EQ(gw.count(row.kind), 0) << "the master has placed its pieces and gone";
+            kind = master->second.kind;
+            x = master->second.x;
+            y = master->second.y;
+        } else {
+            EXPECT_EQ(gw.count(kind), 1) << kind;
+        }
+        if (kind != "game_can") {
+            EXPECT_EQ(gw.world().find_at("game_can", 240, 540), nullptr) << "no stand-in";
+        }
         if (moves) continue;
-        const double x = here ? row.x : 240, y = here ? row.y : 540;
         Entity* made = gw.world().find_at(kind, x, y);
         ASSERT_NE(made, nullptr) << kind;
         EXPECT_EQ(made->x, x);

@@ -9,10 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ini_store.hpp"
@@ -376,6 +380,160 @@ TEST_F(IniStoreTest, AKillDuringCommitsLeavesAWholeFile) {
         ::waitpid(child, &status, 0);
         const std::string now = contents("vimbo_data_115.ini");
         EXPECT_TRUE(now == version[1] || now == version[2]) << now.substr(0, 40);
+    }
+}
+
+// ---------------------------------------------------------------- background commits
+// The hosts commit on a writer thread. What the game sees must not change:
+// a file reads back what was closed, and every file on disk is one whole
+// version, the versions of one file landing in the order of the closes.
+
+// What the store writes for version n of a file holding a record and a pad.
+std::string numbered(int n, const std::string& pad) {
+    TempDir side;
+    std::ostringstream quiet;
+    SimpleIniStore store(side.path(), quiet);
+    auto f = store.open("x.ini");
+    f->write_number("scores", "hiscore", n);
+    f->write_text("pad", "pad", pad);
+    f->close();
+    std::ifstream in(side.path() + "/x.ini", std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The version of a whole file of ours, or -1 for anything else (a mix, a
+// cut, a stray).
+int whole_version(const std::string& text, const std::string& pad) {
+    const auto at = text.find("hiscore=");
+    if (at == std::string::npos) return -1;
+    const int n = std::atoi(text.c_str() + at + 8);
+    return text == numbered(n, pad) ? n : -1;
+}
+
+TEST_F(IniStoreTest, InTheBackgroundReadsSeeWhatWasClosedAndTheEndWaitsForTheDisk) {
+    put("stats_115.ini", "; our statistics\n[game_stats]\ntotalgames=4\n");
+    {
+        SimpleIniStore store(tmp.path(), err, Commits::in_background);
+        for (int n = 5; n <= 50; ++n) {
+            auto f = store.open("stats_115.ini");
+            EXPECT_EQ(f->read_number("game_stats", "totalgames", 0), n - 1) << "the last close";
+            f->write_number("game_stats", "totalgames", n);
+            EXPECT_TRUE(f->close());
+        }
+        auto fresh = store.open("vimbo_data_115.ini");
+        fresh->write_number("scores", "hiscore", 7);
+        fresh->close();
+        EXPECT_TRUE(store.exists("vimbo_data_115.ini")) << "closed, even if not on disk yet";
+        EXPECT_EQ(store.open("vimbo_data_115.ini")->read_number("scores", "hiscore", 0), 7);
+    }  // the end of the store waits for the writer
+    SimpleIniStore after(tmp.path(), err);
+    EXPECT_EQ(after.open("stats_115.ini")->read_number("game_stats", "totalgames", 0), 50);
+    EXPECT_EQ(after.open("vimbo_data_115.ini")->read_number("scores", "hiscore", 0), 7);
+    EXPECT_NE(contents("stats_115.ini").find("; our statistics"), std::string::npos);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"stats_115.ini", "vimbo_data_115.ini"}))
+        << "no temporary file left";
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(IniStoreTest, InTheBackgroundAFailedWriteIsSaidOnceAndLeavesTheOldFile) {
+    const std::string old = "[scores]\nhiscore=15\n";
+    put("vimbo_data_115.ini", old);
+    SimpleIniStore store(tmp.path(), err, Commits::in_background);
+    ASSERT_TRUE(store.flush());
+    fs::rename(tmp.path(), tmp.path() + "-moved");
+    auto f = store.open("vimbo_data_115.ini");
+    f->write_number("scores", "hiscore", 16);
+    EXPECT_TRUE(f->close()) << "handed to the writer";
+    EXPECT_FALSE(store.flush());
+    fs::rename(tmp.path() + "-moved", tmp.path());
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("vimbo_data_115.ini"), std::string::npos) << err.str();
+    EXPECT_EQ(contents("vimbo_data_115.ini"), old);
+    EXPECT_TRUE(store.flush()) << "said once";
+}
+
+// A reader watching the disk during a burst of closes sees only whole files,
+// and their versions never go back.
+TEST_F(IniStoreTest, InTheBackgroundWritesToOneFileLandInOrder) {
+    const std::string pad(4000, 'p');
+    constexpr int kCloses = 300;
+    std::atomic<bool> writing{true};
+    std::vector<int> seen;
+    std::thread watcher([&] {
+        while (writing) {
+            const std::string now = contents("vimbo_data_115.ini");
+            if (!now.empty()) seen.push_back(whole_version(now, pad));
+        }
+    });
+    {
+        std::ostringstream quiet;
+        SimpleIniStore store(tmp.path(), quiet, Commits::in_background);
+        for (int n = 1; n <= kCloses; ++n) {
+            auto f = store.open("vimbo_data_115.ini");
+            f->write_number("scores", "hiscore", n);
+            f->write_text("pad", "pad", pad);
+            f->close();
+        }
+    }
+    writing = false;
+    watcher.join();
+    seen.push_back(whole_version(contents("vimbo_data_115.ini"), pad));
+    EXPECT_EQ(seen.back(), kCloses) << "the last close is the file at the end";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "never back, never broken (-1)";
+    EXPECT_GE(seen.front(), 1);
+}
+
+// A process killed during a burst of closes to two files leaves each of them
+// whole: one version of its own, never a mix, a cut or a missing file.
+TEST_F(IniStoreTest, InTheBackgroundAKillDuringABurstLeavesEveryFileWhole) {
+    const std::string pad1(6000, 'a');
+    const std::string pad2(9000, 'b');
+    {
+        SimpleIniStore store(tmp.path(), err, Commits::in_background);
+        for (const auto& [file, pad] :
+             {std::pair{"vimbo_data_115.ini", pad1}, std::pair{"stats_115.ini", pad2}}) {
+            auto f = store.open(file);
+            f->write_number("scores", "hiscore", 0);
+            f->write_text("pad", "pad", pad);
+        }
+    }
+    int last[2] = {0, 0};
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::ostringstream quiet;
+            SimpleIniStore store(tmp.path(), quiet, Commits::in_background);
+            auto a = store.open("vimbo_data_115.ini");
+            int n = static_cast<int>(a->read_number("scores", "hiscore", 0));
+            a.reset();
+            for (;;) {
+                ++n;
+                for (const auto& [file, pad] :
+                     {std::pair{"vimbo_data_115.ini", pad1}, std::pair{"stats_115.ini", pad2}}) {
+                    auto f = store.open(file);
+                    f->write_number("scores", "hiscore", n);
+                    f->write_text("pad", "pad", pad);
+                    f->close();
+                }
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 1500 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const int data = whole_version(contents("vimbo_data_115.ini"), pad1);
+        const int stats = whole_version(contents("stats_115.ini"), pad2);
+        EXPECT_GE(data, last[0]) << "whole, and not older than before the round";
+        EXPECT_GE(stats, last[1]);
+        last[0] = data;
+        last[1] = stats;
+        for (const auto& name : entries()) {
+            if (name.find(".tmp.") != std::string::npos) fs::remove(path(name));
+        }
     }
 }
 

@@ -103,5 +103,34 @@ TEST_F(SoundTest, FadesAndMasterVolumeAcceptAnyValue) {
     EXPECT_TRUE(sound_->is_playing("snd_a"));
 }
 
+// Songs stream, one at a time: the credits' song over the paused track, then
+// the track again from where it stood.
+TEST_F(SoundTest, SongsStreamOneAtATimeAndAPausedOneWaitsForItsTurn) {
+    tone("snd_track");
+    tone("snd_credits");
+    tone("snd_hit");
+    sound_.reset();
+    SdlSound sound(dir_.string(), {{"snd_track", 60000}, {"snd_credits", 30000}, {"snd_hit", 200}},
+                   err_);
+    ASSERT_FALSE(sound.silent());
+    sound.play("snd_track", 10, true);
+    sound.play("snd_hit", 1, false);
+    EXPECT_TRUE(sound.is_playing("snd_track"));
+    EXPECT_TRUE(sound.is_playing("snd_hit")) << "an effect beside the song";
+    sound.pause("snd_track");
+    sound.play("snd_credits", 1, false);
+    EXPECT_TRUE(sound.is_playing("snd_credits"));
+    EXPECT_TRUE(sound.is_playing("snd_track")) << "paused, waiting for the stream";
+    sound.fade("snd_track", 0.5, 0);
+    sound.resume("snd_track");
+    EXPECT_TRUE(sound.is_playing("snd_track"));
+    EXPECT_FALSE(sound.is_playing("snd_credits")) << "it gave the stream back";
+    sound.stop("snd_track");
+    EXPECT_FALSE(sound.is_playing("snd_track"));
+    sound.resume("snd_track");
+    EXPECT_FALSE(sound.is_playing("snd_track")) << "a stopped song stays stopped";
+    EXPECT_EQ(err_.str(), "");
+}
+
 }  // namespace
 }  // namespace vimbo

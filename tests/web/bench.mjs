@@ -5,7 +5,7 @@
 //  - the synthesizer's time to render every sound in the page's workers;
 //  - frame logic: the benchmark's player in the same scene, browser against
 //    native (goal: within 2x).
-// usage: node bench.mjs --web build/web --bench build/release/vimbo_bench [--chromium PATH]
+// usage: node bench.mjs --web build/web --bench build/release/vimbo_logic_bench [--chromium PATH]
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 
@@ -54,9 +54,8 @@ await page.waitForFunction(() => window.VimboPage && VimboPage.done, null, { tim
 const web = JSON.parse(await page.evaluate(() => VimboPage.report));
 await context.close();
 
-const nat = spawnSync(path.resolve(opts.bench), ['--benchmark_filter=BM_HeadlessRun',
-  '--benchmark_format=json', '--benchmark_min_time=2'], { encoding: 'utf8' });
-const nativeUs = nat.status === 0 ? JSON.parse(nat.stdout).benchmarks[0].real_time : NaN;
+const nat = spawnSync(path.resolve(opts.bench), [String(BENCH_FRAMES)], { encoding: 'utf8' });
+const nativeUs = nat.status === 0 ? JSON.parse(nat.stdout).us_per_frame : NaN;
 
 server.close();
 await browser.close();

@@ -44,6 +44,14 @@ void freeze_the_pair(World& world, std::string_view own_kind) {
     }
 }
 
+void draw_with(const Entity& piece, Canvas& c, std::string_view sprite, double frame) {
+    if (!piece.visible) return;
+    if (const SpriteInfo* s = piece.world().find_sprite(sprite)) {
+        c.sprite(*s, static_cast<int>(frame), piece.x, piece.y, piece.xscale, piece.yscale,
+                 piece.angle, piece.alpha);
+    }
+}
+
 }  // namespace vimbo::game::run
 
 namespace vimbo::game::run {

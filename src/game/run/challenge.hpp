@@ -79,6 +79,10 @@ void fail_run(Entity& self, double& death_counter, RunEnd how);
 // are not registered are skipped.
 void freeze_the_pair(World& world, std::string_view own_kind);
 
+// Draws frame `frame` of the named picture at the piece's place and with its
+// looks (a colour or a can drawn with a piece). Nothing when it is hidden.
+void draw_with(const Entity& piece, Canvas& c, std::string_view sprite, double frame);
+
 }  // namespace vimbo::game::run
 
 namespace vimbo::game::run {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/run/challenge.hpp"
+#include "game/run/practice.hpp"
 
 namespace vimbo::game::run {
 
@@ -125,6 +126,10 @@ Spawn spawn_for(const SpawnDraws& draws, Random& random) {
 }
 
 void GameMaster::on_create() {
+    // On the practice screen the run sends only the challenge chosen on the
+    // sheet, and counts nowhere.
+    game().practising = false;
+    if (world().screen_name() == kPracticeScreen) begin_practice(game());
     g().click = 1;
     world().suspend_kind(kExitConfirmation);
     g().gamescore = 0;
@@ -134,25 +139,32 @@ void GameMaster::on_create() {
 }
 
 void GameMaster::on_timer(int i) {
+    if (i == kTimerFirst && game().practising) {
+        send_practice();
+        return;
+    }
     if (i == kTimerFirst) {
         // The first challenge of every run is a plain can.
         create("game_can", kSpawnX, kSpawnY);
         return;
     }
     if (i != kTimerNext) return;
+    if (game().practising) {
+        send_practice();
+        return;
+    }
     Random& r = world().random();
     draws.azar = r.range(0, kLastCase);
     draws.azar_can = r.range(0, kLastCan);
     draws.azar_false = r.range(0, kLastFalse);
     draws.azar_camo = r.range(0, kLastCamo);
     const Spawn s = spawn_for(draws, r);
-    if (world().has_kind(s.kind)) {
-        create(s.kind, s.x, s.y);
-    } else {
-        // A challenge family that is not part of this build yet: a plain can
-        // stands in for it.
-        create("game_can", kSpawnX, kSpawnY);
-    }
+    create(s.kind, s.x, s.y);
+}
+
+void GameMaster::send_practice() {
+    const Spawn s = practice_spawn(practice_row(game()), world().random());
+    create(s.kind, s.x, s.y);
 }
 
 }  // namespace vimbo::game::run

@@ -38,6 +38,9 @@ public:
 protected:
     void on_create() override;
     void on_timer(int i) override;
+
+private:
+    void send_practice();  // the practised challenge, in place of a drawn one
 };
 
 }  // namespace vimbo::game::run

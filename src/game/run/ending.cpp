@@ -4,6 +4,7 @@
 
 #include "core/number.hpp"
 #include "game/run/challenge.hpp"
+#include "game/run/practice.hpp"
 #include "game/shell/saved_data.hpp"
 
 namespace vimbo::game::run {
@@ -21,7 +22,9 @@ void GameGameover::on_create() {
     // pair), each creating its own end. The run itself is counted only once;
     // each end still saves the statistics with the death counters as they
     // stand.
-    if (!game().run_counted) {
+    // A practice run is counted nowhere: what its pieces counted goes back.
+    undo_practice_counts(game());
+    if (!game().run_counted && !game().practising) {
         game().run_counted = true;
         g().totalgames += 1;
         g().totalpoints += g().gamescore;
@@ -32,12 +35,13 @@ void GameGameover::on_create() {
     if (!world().sound().is_playing("snd_gameover")) {
         world().sound().play("snd_gameover", kEndPriority, false);
     }
-    save_run_stats(world(), g());
+    if (!game().practising) save_run_stats(world(), g());
     set_timer(kTimerFreeze, kPauseBeforeBanner);
 }
 
 void GameGameover::on_timer(int i) {
     if (i != kTimerFreeze) return;
+    undo_practice_counts(game());
     world().suspend_all_except(this);
     world().resume_kind(kExitConfirmation);
     create(kGameOverBanner, 0, 0);
@@ -60,6 +64,14 @@ void GameOverBanner::on_frame() {
 
 void GameOverBanner::on_release() {
     if (click_on != 1) return;
+    if (game().practising) {
+        // Back to the sheet, with the music the run paused.
+        undo_practice_counts(game());
+        game().practising = false;
+        if (!g().current_song.empty()) world().sound().resume(g().current_song);
+        world().goto_screen(kSheetScreen);
+        return;
+    }
     if (g().gamescore == 0 && g().hiscore >= kRecordForZeroJingle) {
         world().sound().play("snd_gameover_zero", kEndPriority, false);
     }

@@ -1,23 +1,47 @@
 // The arcade run: its screen and every kind of the run's spine, one line per
 // kind.
+#include <memory>
+
 #include "game/registry.hpp"
 #include "game/run/appear.hpp"
+#include "game/run/arcade_letters.hpp"
+#include "game/run/beard.hpp"
 #include "game/run/camouflage.hpp"
+#include "game/run/can_away.hpp"
+#include "game/run/catncan.hpp"
 #include "game/run/cats.hpp"
 #include "game/run/colours.hpp"
 #include "game/run/countdown.hpp"
 #include "game/run/crossing.hpp"
 #include "game/run/director.hpp"
+#include "game/run/droppings.hpp"
 #include "game/run/ending.hpp"
+#include "game/run/explosion.hpp"
+#include "game/run/eyes.hpp"
 #include "game/run/golden.hpp"
 #include "game/run/hit.hpp"
 #include "game/run/maths.hpp"
+#include "game/run/minus.hpp"
 #include "game/run/nesting.hpp"
+#include "game/run/pairs.hpp"
 #include "game/run/plain.hpp"
 #include "game/run/popups.hpp"
+#include "game/run/repeat.hpp"
 #include "game/run/score_draw.hpp"
+#include "game/run/shrinking.hpp"
+#include "game/run/smoke.hpp"
+#include "game/run/tail.hpp"
+#include "game/run/tough.hpp"
+#include "game/run/ufo.hpp"
 
 namespace vimbo::game {
+
+namespace {
+void add_letter_tile(World& world, const char* kind, double GlobalState::*letter) {
+    world.add_kind_factory(kind, "spr_abc_tiles",
+                           [letter] { return std::make_unique<run::GameAbcTile>(letter); });
+}
+}  // namespace
 
 void register_run(World& world) {
     using namespace run;
@@ -102,8 +126,85 @@ void register_run(World& world) {
     world.add_kind<GameTimerCan>("game_timer_can", "spr_timer_can");
     world.add_kind<GameTimer321>("game_timer_321", "spr_timer_321");
 
+    // Droppings.
+    world.add_kind<GameCanShit>("game_can_shit", "spr_can_shit");
+    world.add_kind<GameShitOut>("game_shit_out", "spr_shit_out");
+    world.add_kind<GameShit>("game_shit", "spr_shit");
+
+    // Smoke and toxic gas.
+    world.add_kind<GameSmokeCan>("game_smoke_can", "spr_smoke_can");
+    world.add_kind<GameToxicCan>("game_toxic_can", "spr_toxic_can");
+    world.add_kind<GameSmokeOk>("game_smoke_ok", "spr_smoke_ok");
+    world.add_kind<GameSmokeOut>("game_smoke_out", "spr_smoke_out");
+    world.add_kind<GameToxicOut>("game_toxic_out", "spr_toxic_out");
+    world.add_kind<GameSmokegas>("game_smokegas", "spr_smokegas");
+    world.add_kind<GameToxicgas1>("game_toxicgas1", "spr_toxicgas");
+    world.add_kind<GameToxicgas2>("game_toxicgas2", "spr_toxicgas");
+
+    // Pairs.
+    world.add_kind<GamePairsMaster>("game_pairs_master");
+
+    // Eyes in a can.
+    world.add_kind<GameCatEyesMaster>("game_cat_eyes_master");
+    world.add_kind<GameCatEyesPiju>("game_cat_eyes_piju", "spr_cat_eyes_piju");
+    world.add_kind<GameCatEyesPichi>("game_cat_eyes_pichi", "spr_cat_eyes_pichi");
+    world.add_kind<GameCatEyesFail>("game_cat_eyes_fail", "spr_cat_eyes_fail");
+
+    // Can'n'cat.
+    world.add_kind<GameCatncan>("game_catncan", "spr_catncan");
+    world.add_kind<GameCatncanPiju>("game_catncan_piju", "spr_catncan_piju");
+    world.add_kind<GameCatncanPichi>("game_catncan_pichi", "spr_catncan_pichi");
+
+    // The cat's tail.
+    world.add_kind<GameCatTail>("game_cat_tail", "spr_cat_tail");
+
+    // The can under the cat.
+    world.add_kind<GameCanAwayCat>("game_can_away_cat", "spr_can_away_cat");
+    world.add_kind<GameCanAway>("game_can_away", "spr_can");
+    world.add_kind<GameCatEyesAway>("game_cat_eyes_away");
+
+    // The challenges only practice sends. Tough can.
+    world.add_kind<GameChuck>("game_chuck", "spr_chuck");
+    world.add_kind<GameChuckHealth>("game_chuck_health");
+
+    // Repeating can.
+    world.add_kind<GameRepeat>("game_repeat", "spr_can_repeat");
+    world.add_kind<GameRepeatHit>("game_repeat_hit", "spr_hit1");
+    world.add_kind<GameRepeatCats>("game_repeat_cats");
+
+    // Shrinking can.
+    world.add_kind<GameBigsmall>("game_bigsmall", "spr_can_bigsmall");
+
+    // Minus can.
+    world.add_kind<GameCanMinus>("game_can_minus", "spr_can_minus");
+
+    // An explosion, ready for a challenge that wants one.
+    world.add_kind<Explosion>("explosion", "spr_explosion");
+
+    // The UFO, its bars, its health bar and its flight.
+    world.add_script("tml_ovni", ovni_script());
+    world.add_kind<GameOvni>("game_ovni", "spr_can_ovni");
+    world.add_kind<GameOvniHealth>("game_ovni_health");
+    world.add_kind<GameOvniWall>("game_ovni_wall", "spr_ovni_wall");
+
+    // Bearded can and its hairs.
+    world.add_kind<GameCanBeard>("game_can_beard", "spr_can_beard");
+    world.add_kind<GameCanHair>("game_can_hair", "spr_can_hair");
+
+    // Arcade letters, on the letters game's tiles.
+    world.add_kind<GameAbcMaster>("game_abc_master");
+    add_letter_tile(world, "game_abc1", &GlobalState::letter1);
+    add_letter_tile(world, "game_abc2", &GlobalState::letter2);
+    add_letter_tile(world, "game_abc3", &GlobalState::letter3);
+    add_letter_tile(world, "game_abc4", &GlobalState::letter4);
+    add_letter_tile(world, "game_abc5", &GlobalState::letter5);
+
     // The game screen: the director and the pause overlay.
     world.add_screen(Screen{"rm_game",
+                            {{"game_MASTER", 0, 0}, {"master_pause", 0, 0}},
+                            {"spr_game_bkg", "", "", "", "", "", "", ""}});
+    // Practice: the same run, sending only the challenge chosen on the sheet.
+    world.add_screen(Screen{"rm_practice",
                             {{"game_MASTER", 0, 0}, {"master_pause", 0, 0}},
                             {"spr_game_bkg", "", "", "", "", "", "", ""}});
 }

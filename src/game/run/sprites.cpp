@@ -6,19 +6,20 @@
 namespace vimbo::game {
 
 void add_run_sprites(World& world) {
-    // Cans and cats, centred on their entity.
+    // Cans and cats, centred on their entity; every look that can be half of a
+    // pair is at most 120 px wide, the distance between the halves.
     world.add_sprite({"spr_can", 6, 110, 150, 55, 75});
-    world.add_sprite({"spr_cat", 4, 150, 150, 75, 75});
-    world.add_sprite({"spr_pichi_normal", 4, 150, 150, 75, 75});
-    world.add_sprite({"spr_cats_angry", 2, 150, 150, 75, 75});
+    world.add_sprite({"spr_cat", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_pichi_normal", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_cats_angry", 2, 120, 150, 60, 75});
 
     // Decoys: the can dressed as a cat, the cat hiding in a can costume (with
     // its marker overlay and its two outcomes) and the ball of yarn.
-    world.add_sprite({"spr_can_falsecat", 2, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_falsecan", 4, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_empty", 2, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_falsecan_piju", 6, 150, 150, 75, 75});
-    world.add_sprite({"spr_cat_falsecan_pichi", 6, 150, 150, 75, 75});
+    world.add_sprite({"spr_can_falsecat", 2, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_falsecan", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_empty", 2, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_falsecan_piju", 6, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat_falsecan_pichi", 6, 120, 150, 60, 75});
     world.add_sprite({"spr_can_distraction", 4, 150, 150, 75, 75});
 
     // Comic hit splashes (the run shows frames 0..9, the nesting split 0..10,
@@ -59,6 +60,62 @@ void add_run_sprites(World& world) {
     world.add_sprite({"spr_timer_can", 1, 110, 150, 55, 75});
     world.add_sprite({"spr_timer_321", 4, 64, 64, -8, 102});
 
+    // Droppings: the can, the can after the tap and one dropping (drawn small,
+    // shown three and a half times its size).
+    world.add_sprite({"spr_can_shit", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_shit_out", 4, 150, 150, 75, 75});
+    world.add_sprite({"spr_shit", 4, 24, 20, 12, 10});
+
+    // Smoke and toxic cans: tall, so that the valve on top stands at least 80
+    // px above the can's place; the colour overlay and the pieces they turn
+    // into share the can's place in the picture.
+    world.add_sprite({"spr_smoke_can", 4, 110, 190, 55, 110});
+    world.add_sprite({"spr_toxic_can", 4, 110, 190, 55, 110});
+    world.add_sprite({"spr_smokecolor", 6, 110, 190, 55, 110});
+    world.add_sprite({"spr_smoke_ok", 4, 110, 190, 55, 110});
+    world.add_sprite({"spr_smoke_out", 6, 170, 190, 85, 110});
+    world.add_sprite({"spr_toxic_out", 6, 170, 190, 85, 110});
+
+    // Cans with a cat inside, all 120 px wide so that the halves of a pair
+    // (120 px apart) never share a press: the can drawn under the eyes and
+    // the can's colour drawn with the tail and the can'n'cat share one place.
+    world.add_sprite({"spr_can_normal", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_only_colours", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_eyes_piju", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_eyes_pichi", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_eyes_fail", 2, 120, 160, 60, 90});
+    world.add_sprite({"spr_catncan", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_catncan_piju", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_catncan_pichi", 6, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_tail", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_tail_pichi", 4, 120, 160, 60, 90});
+    world.add_sprite({"spr_cat_tail_angry", 2, 120, 160, 60, 90});
+
+    // The cat lying over the can under it (the can is a plain can look).
+    world.add_sprite({"spr_can_away_cat", 4, 180, 170, 90, 100});
+
+    // The challenges only practice sends: the tough can with its cracks, the
+    // repeating, shrinking and minus cans (the six can looks, each with its
+    // mark) and the explosion.
+    world.add_sprite({"spr_chuck", 4, 120, 160, 60, 80});
+    world.add_sprite({"spr_chuckbreak", 3, 120, 160, 60, 80});
+    world.add_sprite({"spr_can_repeat", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_can_bigsmall", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_can_minus", 6, 110, 150, 55, 75});
+    world.add_sprite({"spr_explosion", 8, 200, 200, 100, 100});
+
+    // The UFO and its glow share their frames; its bar is one pixel wide,
+    // stretched across the field.
+    world.add_sprite({"spr_can_ovni", 4, 150, 100, 75, 50});
+    world.add_sprite({"spr_can_ovniglow", 4, 150, 100, 75, 50});
+    world.add_sprite({"spr_ovni_wall", 1, 1, 16, 0, 8});
+
+    // The bearded can is drawn half as big again with its faces over it; a
+    // hair is narrower than the 10 px between two hairs.
+    world.add_sprite({"spr_can_beard", 6, 120, 160, 60, 80});
+    world.add_sprite({"spr_beard_faces", 3, 120, 160, 60, 80});
+    world.add_sprite({"spr_can_hair", 3, 9, 9, 4.5, 4.5});
+
     // Score popups, anchored at their left middle.
     world.add_sprite({"spr_points_plus", 4, 100, 56, 0, 28});
     world.add_sprite({"spr_points_minus", 4, 100, 56, 0, 28});
@@ -69,6 +126,9 @@ void add_run_sprites(World& world) {
     // Full-screen pictures, from the top-left corner.
     world.add_sprite({"spr_gameover_banner", 1, 480, 800, 0, 0});
     world.add_sprite({"spr_game_bkg", 1, 480, 800, 0, 0});
+    // Gas clouds: two side by side tile the field as they drift and wrap.
+    world.add_sprite({"spr_smokegas", 1, 480, 800, 0, 0});
+    world.add_sprite({"spr_toxicgas", 1, 480, 800, 0, 0});
 }
 
 }  // namespace vimbo::game

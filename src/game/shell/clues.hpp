@@ -1,4 +1,6 @@
-// The clue sheet of rm_clues: what every arcade challenge asks of the player.
+// The challenge sheet of rm_clues: one row per challenge family, with its
+// picture and its rule; a tap on a row practises that challenge, a drag
+// scrolls the rows that do not fit.
 #pragma once
 
 #include <string_view>
@@ -11,9 +13,31 @@ namespace vimbo::game {
 // The sprites the sheet pictures, in its order.
 std::vector<std::string_view> clue_sheet_sprites();
 
+// Where the sheet's rows stand: the top of the list, a row's height and how
+// many rows show at once.
+inline constexpr double kSheetListTop = 74;
+inline constexpr double kSheetRowHeight = 64;
+inline constexpr int kSheetVisibleRows = 8;
+
 class MenuCluesSheet final : public Actor {
+public:
+    int first_row = 0;  // the row shown at the top of the list
+
+    // The row shown at a height of the field, -1 for none.
+    int row_at(double y) const;
+
 protected:
+    void on_create() override;
+    void on_press() override;
+    void on_release() override;
+    void on_frame() override;
     void on_draw(Canvas& c) override;
+
+private:
+    bool grabbed_ = false;  // a finger went down on the list
+    bool dragged_ = false;  // and has moved far enough to scroll it
+    double grab_y_ = 0;
+    int grab_first_row_ = 0;
 };
 
 }  // namespace vimbo::game

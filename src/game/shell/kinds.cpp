@@ -20,6 +20,12 @@ constexpr const char* kTitleBackground = "spr_title_bkg_2";
 constexpr const char* kPlainBackground = "spr_menu_bkg";
 constexpr int kBackgroundLayer = 4;
 constexpr double kBackRoomX = 410, kBackRoomY = 760;
+// The way to the challenge sheet, in the menu's free top-right corner.
+constexpr double kCluesButtonX = 430, kCluesButtonY = 46;
+// The sheet's list, and the scoreboard console's three lines between it and
+// the back button.
+constexpr double kSheetX = 8, kSheetY = 70;
+constexpr double kConsoleX = 240, kConsoleY = 604;
 
 // The fifth layer shows the screen's picture, the others none.
 std::array<std::string, 8> backgrounds(const char* picture) {
@@ -65,12 +71,12 @@ void register_shell(World& world) {
     add_nav_button(world, "menu_button_stats", "spr_menu_button_stats", "rm_stats");
     add_nav_button(world, "menu_button_mini", "spr_menu_button_mini", "rm_minigames");
     world.add_kind<MenuButtonCredits>("menu_button_credits", "spr_credits_button_locked");
-    world.add_kind<MenuClues>("menu_clues");
+    world.add_kind<MenuClues>("menu_clues", "spr_menu_button_clues");
     world.add_kind<MenuBackgroundButton>("menu_background_button");
     world.add_kind<BackRoom>("back_room", "spr_back_room");
     world.add_kind<DrawName>("draw_name");
     world.add_kind<LockedMessages>("locked_messages", "spr_locked_messages");
-    world.add_kind<MenuCluesSheet>("menu_clues_sheet");
+    world.add_kind<MenuCluesSheet>("menu_clues_sheet", "spr_clues_panel");
 
     // Overlays.
     world.add_kind<ExitGame>("exit_game", "spr_exit_game");
@@ -98,10 +104,11 @@ void register_shell(World& world) {
                              {"draw_version", 0, 0},
                              {"master_pause", 0, 0}},
                             backgrounds(kTitleBackground)});
-    world.add_screen(
-        Screen{"rm_menu",
-               {{"menu_can_start", 240, 330}, {"menu_clues", 0, 0}, {"master_pause", 0, 0}},
-               backgrounds(kTitleBackground)});
+    world.add_screen(Screen{"rm_menu",
+                            {{"menu_can_start", 240, 330},
+                             {"menu_clues", kCluesButtonX, kCluesButtonY},
+                             {"master_pause", 0, 0}},
+                            backgrounds(kTitleBackground)});
     world.add_screen(Screen{"rm_music",
                             {{"music_song00", 240, 120},
                              {"music_song01", 125, 250},
@@ -116,8 +123,8 @@ void register_shell(World& world) {
                              {"master_pause", 0, 0}},
                             backgrounds(kPlainBackground)});
     world.add_screen(Screen{"rm_clues",
-                            {{"menu_clues_sheet", 0, 0},
-                             {"scoreboard_console", 240, 700},
+                            {{"menu_clues_sheet", kSheetX, kSheetY},
+                             {"scoreboard_console", kConsoleX, kConsoleY},
                              {"back_room", kBackRoomX, kBackRoomY},
                              {"master_pause", 0, 0}},
                             backgrounds(kPlainBackground)});

@@ -113,8 +113,16 @@ void MenuButtonCredits::on_release() {
     }
 }
 
+void MenuClues::on_create() {
+    anim_speed = 0;
+}
+
 void MenuClues::on_key_held(Key k) {
     if (k == Key::m) world().goto_screen("rm_clues");
+}
+
+void MenuClues::on_release() {
+    if (no_lock_message(world())) world().goto_screen("rm_clues");
 }
 
 void MenuBackgroundButton::on_draw(Canvas& c) {

@@ -51,9 +51,12 @@ protected:
     void on_release() override;
 };
 
+// The way to the challenge sheet: a tap on it, or the M key held.
 class MenuClues final : public Actor {
 protected:
+    void on_create() override;
     void on_key_held(Key k) override;
+    void on_release() override;
 };
 
 // Shows a field that nothing sets; a release on it does nothing.

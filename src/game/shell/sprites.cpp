@@ -35,6 +35,9 @@ void add_ui_sprites(World& world) {
     world.add_sprite({"spr_credits_button", 4, 200, 60, 100, 30});
     world.add_sprite({"spr_back_room", 1, 130, 70, 65, 35});
     world.add_sprite({"spr_menu_bkg", 1, 480, 800, 0, 0});
+    // The way to the challenge sheet, and the sheet's list from its top-left.
+    world.add_sprite({"spr_menu_button_clues", 1, 76, 64, 38, 32});
+    world.add_sprite({"spr_clues_panel", 1, 446, 520, 0, 0});
 
     // Panels and overlays.
     world.add_sprite({"spr_locked_messages", 8, 400, 260, 200, 130});

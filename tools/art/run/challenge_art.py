@@ -17,7 +17,8 @@ ROOT = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
 
 FAMILIES = ["appear_art", "colours_art", "maths_art", "nesting_art", "camouflage_art",
-            "golden_art", "countdown_art"]
+            "golden_art", "countdown_art", "tough_art", "marked_cans_art", "explosion_art",
+            "ufo_art", "beard_art"]
 
 
 def out_folder():

@@ -30,6 +30,20 @@ def save(doc, name):
     doc.save(OUT, name)
 
 
+# The halves of a pair stand 120 px apart, so every look that can be one (and
+# the overlays and outcomes drawn in its place) is 120 px wide: the 150 px
+# drawing is shrunk about the middle of its ground line to fit.
+PAIR_W = 120
+PAIR_FIT = PAIR_W / 150  # the whole 150 px drawing, shrunk to fit
+
+
+def fit_to_pair(doc):
+    doc.w = PAIR_W
+    doc.body = [group(doc.body, transform=f"translate({PAIR_W / 2} 142) scale({PAIR_FIT}) "
+                                          f"translate(-75 -142)")]
+    return doc
+
+
 # ---------------------------------------------------------------- spr_can
 def make_cans():
     for i in range(len(CAN_LOOKS)):
@@ -49,7 +63,7 @@ def make_cat():
         d = Doc(150, 150)
         for e in sitting_cat(d, ORANGE, eyes, 0, rot, bob, tw):
             d.add(e)
-        save(d, f"spr_cat_{f}.svg")
+        save(fit_to_pair(d), f"spr_cat_{f}.svg")
 
 
 PICHI_SPARKS = [
@@ -69,7 +83,7 @@ def make_pichi():
             d.add(sparkle(x, y, r + 2, STAR, INK, 1.8))
         d.add(circle(14 + f * 2, 92 - f * 3, 2.2, "#ff9cc6", None))
         d.add(circle(30 - f, 12 + f * 2, 1.8, "#ffd1e6", None))
-        save(d, f"spr_pichi_normal_{f}.svg")
+        save(fit_to_pair(d), f"spr_pichi_normal_{f}.svg")
 
 
 def make_angry():
@@ -77,7 +91,7 @@ def make_angry():
         d = Doc(150, 150)
         for e in angry_cat(d, fur):
             d.add(e)
-        save(d, f"spr_cats_angry_{f}.svg")
+        save(fit_to_pair(d), f"spr_cats_angry_{f}.svg")
 
 
 # ---------------------------------------------------------------- false cat
@@ -157,7 +171,7 @@ def make_falsecat():
             d.add(bow(96, 28, 0.8, 15))
             for (x, y, r) in ((14, 26, 8), (138, 30, 6), (16, 128, 6), (140, 140, 5)):
                 d.add(sparkle(x, y, r, STAR, INK, 1.8))
-        save(d, f"spr_can_falsecat_{f}.svg")
+        save(fit_to_pair(d), f"spr_can_falsecat_{f}.svg")
 
 
 # ---------------------------------------------------------------- false can
@@ -231,7 +245,7 @@ def make_falsecan():
             d.add(e)
         for e in costume_paws(GREY):
             d.add(e)
-        save(d, f"spr_cat_falsecan_{f}.svg")
+        save(fit_to_pair(d), f"spr_cat_falsecan_{f}.svg")
 
 
 def make_cat_empty():
@@ -254,7 +268,7 @@ def make_cat_empty():
             d.add(bow(cx + 26, yt - 18, 0.85, 18))
             d.add(sparkle(cx - 44, yt - 18, 8, STAR, INK, 1.8))
             d.add(sparkle(cx + 50, yt + 8, 5, STAR, INK, 1.6))
-        save(d, f"spr_cat_empty_{f}.svg")
+        save(fit_to_pair(d), f"spr_cat_empty_{f}.svg")
 
 
 # ------------------------------------------------------- false-can outcomes
@@ -354,7 +368,7 @@ def make_outcome(name, fur):
             for e in angry_cat(d, fur, 75, 142, hiss, 0 if f == 4 else 6, 1.0 if f == 4 else 1.2,
                                0 if f == 4 else -1.5):
                 d.add(e)
-        save(d, f"{name}_{f}.svg")
+        save(fit_to_pair(d), f"{name}_{f}.svg")
 
 
 # ---------------------------------------------------------------- distraction

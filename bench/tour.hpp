@@ -1,0 +1,72 @@
+// A scripted player for the benchmarks: it plays the real game on a headless
+// world (fake sound, saves in memory), looks at the screen the way a player
+// would (where is the can, where is the back button) and records every event
+// it sends as an input script, so that the same frames can be played again
+// by the real command line and by the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/fakes.hpp"
+#include "core/world.hpp"
+#include "game/game.hpp"
+#include "platform/input_script.hpp"
+
+namespace vimbo::bench {
+
+// A save in which every screen and song is open and the name is entered.
+void plant_unlocked_save(IniStore& ini);
+
+class Player {
+public:
+    // Called after every frame with the frame's logic time in microseconds.
+    using FrameHook = std::function<void(World&, double logic_us)>;
+
+    explicit Player(std::uint64_t seed, const std::string& room = "");
+    World& world() { return *world_; }
+    const InputScript& script() const { return script_; }
+    void on_frame(FrameHook hook) { hook_ = std::move(hook); }
+
+    // One frame with these events.
+    void step(std::vector<InputEvent> events = {});
+    void wait(int frames);
+    // Runs frames until `kind` exists (false after `limit` frames).
+    bool wait_for(const char* kind, int limit);
+    // Presses the middle of the first entity of `kind` and lets go a frame
+    // later. False when there is none.
+    bool tap(const char* kind);
+    void key(Key k, bool down);
+
+    // The whole tour: title, menu, every song of the music screen, the
+    // arcade (a long run tapping every can, then a loss), the banner, the
+    // score screen, statistics, tutorial menu, mini-game menu, clues.
+    // Writes a line on `log` for each step that did not go as planned.
+    void tour(std::ostream& log);
+    // Arcade runs one after the other until `frames` frames have passed:
+    // every can tapped for a while, then a loss, the banner, retry. Starts
+    // on rm_game.
+    void runs(std::int64_t frames, std::ostream& log);
+    // Plays the arcade, tapping what a good player taps, for `frames` frames
+    // or until the run is lost.
+    void play_arcade(int frames);
+    // Waits for the loss, the banner's fade and taps it (to rm_score).
+    bool lose_and_leave(std::ostream& log);
+
+private:
+    FakeSound sound_{game::sound_lengths()};
+    FakeIniStore ini_;
+    game::Game game_;
+    std::unique_ptr<World> world_;
+    InputScript script_;
+    FrameHook hook_;
+};
+
+// Writes a script in the input-script text format.
+void write_script(const InputScript& script, std::ostream& out);
+
+}  // namespace vimbo::bench
