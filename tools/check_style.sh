@@ -21,11 +21,13 @@ case "${1:-}" in
     ;;
   tidy)
     build=${2:?usage: check_style.sh tidy BUILD_DIR}
-    command -v clang-tidy >/dev/null || { echo "skipped: clang-tidy is not installed"; exit 77; }
+    # clang-tidy 16: Debian's default (14) cannot read libstdc++ 12's std::source_location.
+    tidy=${CLANG_TIDY:-clang-tidy-16}
+    command -v "$tidy" >/dev/null || { echo "skipped: $tidy is not installed"; exit 77; }
     [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; exit 1; }
     # -w: compiler warnings are GCC's business (-Werror in every build), not clang's.
     out=$(sources | grep '\.cpp$' | xargs -P "${VIMBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" -n 4 \
-          clang-tidy -p "$build" --quiet --extra-arg=-w 2>&1 |
+          "$tidy" -p "$build" --quiet --extra-arg=-w 2>&1 |
           grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' \
                   -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter' \
                   -e '^Error while processing' -e '^$')

@@ -102,6 +102,7 @@ const Script* World::find_script(std::string_view name) const {
 
 std::vector<std::string> World::kind_names() const {
     std::vector<std::string> out;
+    out.reserve(kinds_.size());
     for (const auto& k : kinds_) out.push_back(k.name);
     return out;
 }
@@ -112,6 +113,7 @@ std::vector<std::string> World::planned_kind_names() const {
 
 std::vector<std::string> World::screen_names() const {
     std::vector<std::string> out;
+    out.reserve(screens_.size());
     for (const auto& [name, screen] : screens_) out.push_back(name);
     return out;
 }

@@ -195,7 +195,7 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log)
             return httplib::Server::HandlerResponse::Handled;
         }));
     server_.set_exception_handler(
-        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+        [this](const httplib::Request&, httplib::Response& res, const std::exception_ptr& ep) {
             try {
                 if (ep) std::rethrow_exception(ep);
             } catch (const StoreError& e) {

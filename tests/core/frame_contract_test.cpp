@@ -80,7 +80,7 @@ struct Scene {
         return static_cast<Probe*>(world.create(kind, x, y));
     }
     // Steps with the events; what the probes saw from here on is kept.
-    void step(std::vector<InputEvent> events = {}) {
+    void step(const std::vector<InputEvent>& events = {}) {
         seen.clear();
         world.step(events);
     }
@@ -198,13 +198,9 @@ const std::vector<Promise> kContract = {
                                ", live " + std::to_string(w.live_count());
          s.seen.push_back(q);
          const std::string t = s.tag(awake) + " ";
-         expected = {t + "start",
-                     t + "press",
-                     t + "hold",
-                     t + "frame",
-                     t + "end",
-                     t + "draw",
+         expected = {t + "start", t + "press", t + "hold", t + "frame", t + "end", t + "draw",
                      t + "over",
+                     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line in two parts
                      "exists 0, count 0, first 0, typed 0, all 0, find_at 0, each 0, "
                      "typed each 0, live 1"};
      }},

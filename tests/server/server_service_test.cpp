@@ -19,6 +19,7 @@ namespace {
 using nlohmann::json;
 using server::Status;
 
+// The game's digest as a host without a crypto library computes it.
 const Sha1Digest kSha1;
 
 // The path and query of a request the game builds.
