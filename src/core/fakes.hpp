@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ports.hpp"
@@ -99,6 +100,25 @@ public:
         asked.push_back(host);
         return answer;
     }
+    // In the background, lookups wait until answer_all() gives them `answer`.
+    bool background = false;
+    int start(const std::string& host, int) override {
+        if (!background) return 0;
+        asked.push_back(host);
+        waiting_.push_back(++last_id_);
+        return last_id_;
+    }
+    std::vector<Answer> answers() override { return std::exchange(ready_, {}); }
+    void answer_all() {
+        for (int id : waiting_) ready_.push_back({id, answer});
+        waiting_.clear();
+    }
+    std::size_t waiting() const { return waiting_.size(); }
+
+private:
+    int last_id_ = 0;
+    std::vector<int> waiting_;
+    std::vector<Answer> ready_;
 };
 
 class FakeBrowser final : public Browser {

@@ -128,10 +128,11 @@ void World::step(const std::vector<InputEvent>& events) {
     // 8 end of frame
     each_live([](Entity& e) { e.on_frame_end(); });
 
-    // 9 HTTP replies
+    // 9 HTTP replies and the answers of host-name lookups
     for (const HttpReply& r : services_->http.poll()) {
         each_live([&r](Entity& e) { e.on_http(r); });
     }
+    deliver_lookups();
 
     // 10 reclaim and change screen
     reclaim();

@@ -85,6 +85,18 @@ public:
     // Resolves a host name, waiting at most `timeout_ms`. Returns the address
     // as text ("93.184.216.34"), or "" when there is no answer.
     virtual std::string resolve(const std::string& host, int timeout_ms) = 0;
+
+    // A lookup that nobody waits for: returns its id (1, 2, ...), and its
+    // answer comes later through answers(). A resolver that cannot look up
+    // in the background returns 0, and the caller uses resolve() instead.
+    virtual int start(const std::string& /*host*/, int /*timeout_ms*/) { return 0; }
+    struct Answer {
+        int id = 0;
+        std::string address;  // "" when there is none, or none in time
+    };
+    // The lookups started with start() that have ended since the last call;
+    // never blocks.
+    virtual std::vector<Answer> answers() { return {}; }
 };
 
 class Browser {

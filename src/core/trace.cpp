@@ -1,5 +1,6 @@
 #include "core/trace.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -88,6 +89,37 @@ void Trace::ini(const std::string& file, const std::string& section, const std::
                 const std::string& value_json) {
     event("ini", ",\"file\":" + json_string(file) + ",\"section\":" + json_string(section) +
                      ",\"key\":" + json_string(key) + ",\"value\":" + value_json);
+}
+
+std::string url_for_trace(std::string_view url, const std::vector<std::string>& hidden) {
+    if (const auto scheme = url.find("://"); scheme != std::string_view::npos) {
+        const auto path = url.find_first_of("/?#", scheme + 3);
+        url = path == std::string_view::npos ? std::string_view("/") : url.substr(path);
+    }
+    const auto query = url.find('?');
+    std::string out(url.substr(0, query == std::string_view::npos ? url.size() : query + 1));
+    if (query == std::string_view::npos) return out;
+    std::string_view rest = url.substr(query + 1);
+    bool first = true;
+    while (true) {
+        const auto amp = rest.find('&');
+        const std::string_view part = rest.substr(0, amp);
+        const auto eq = part.find('=');
+        const std::string_view key = part.substr(0, eq);
+        if (!first) out += '&';
+        first = false;
+        if (eq != std::string_view::npos &&
+            std::find(hidden.begin(), hidden.end(), key) != hidden.end()) {
+            out.append(key);
+            out += '=';
+            out += kHiddenValue;
+        } else {
+            out.append(part);
+        }
+        if (amp == std::string_view::npos) break;
+        rest.remove_prefix(amp + 1);
+    }
+    return out;
 }
 
 void Trace::http(const std::string& method, const std::string& url) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/world.hpp"
 
@@ -16,6 +17,12 @@ namespace vimbo {
 std::string json_string(std::string_view s);
 // A number as JSON: whole numbers without a fraction.
 std::string json_number(double v);
+
+// A request's URL as the trace shows it: its path and query only (the base
+// address is a setting), with the value of every query key in `hidden`
+// replaced by kHiddenValue, so that no identifier or digest is traced.
+inline constexpr const char* kHiddenValue = "<hidden>";
+std::string url_for_trace(std::string_view url, const std::vector<std::string>& hidden);
 
 class Trace {
 public:

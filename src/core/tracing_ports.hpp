@@ -102,15 +102,17 @@ class TracingHttp final : public Http {
 public:
     TracingHttp(Http& inner, Trace* t) : inner_(inner), t_(t) {}
     int post(const std::string& url) override {
-        if (t_) t_->http("POST", url);
+        if (t_) t_->http("POST", url_for_trace(url, hidden_));
         return inner_.post(url);
     }
+    void hide(std::vector<std::string> query_keys) { hidden_ = std::move(query_keys); }
     std::vector<HttpReply> poll() override { return inner_.poll(); }
     std::vector<HttpReply> drain(int ms) override { return inner_.drain(ms); }
 
 private:
     Http& inner_;
     Trace* t_;
+    std::vector<std::string> hidden_;  // query keys whose values the trace hides
 };
 
 class TracingBrowser final : public Browser {

@@ -29,8 +29,52 @@ IniStore& World::ini() {
 Http& World::http() {
     return services_->http;
 }
+void World::hide_in_trace(std::vector<std::string> query_keys) {
+    services_->http.hide(std::move(query_keys));
+}
 Resolver& World::resolver() {
     return *services_->resolver;
+}
+
+void World::look_up(const Entity& asker, const std::string& host, int timeout_ms,
+                    std::function<void(const std::string&)> then) {
+    const int id = services_->resolver->start(host, timeout_ms);
+    if (id == 0) {
+        then(services_->resolver->resolve(host, timeout_ms));
+        return;
+    }
+    lookups_.push_back({id, asker.id(), std::move(then)});
+}
+
+void World::after_lookups(const Entity& asker, std::function<void()> then) {
+    if (lookups_.empty()) {
+        then();
+        return;
+    }
+    after_lookups_.emplace_back(asker.id(), std::move(then));
+}
+
+bool World::still_there(int entity_id) const {
+    return std::any_of(entities_.begin(), entities_.end(),
+                       [&](const auto& e) { return e->id() == entity_id && !e->removed_; });
+}
+
+void World::deliver_lookups() {
+    if (lookups_.empty()) return;
+    for (const Resolver::Answer& a : services_->resolver->answers()) {
+        const auto it = std::find_if(lookups_.begin(), lookups_.end(),
+                                     [&](const PendingLookup& p) { return p.id == a.id; });
+        if (it == lookups_.end()) continue;
+        PendingLookup done = std::move(*it);
+        lookups_.erase(it);
+        if (still_there(done.asker)) done.then(a.address);
+    }
+    // An answer may start another lookup; the waiters wait for that too.
+    while (lookups_.empty() && !after_lookups_.empty()) {
+        auto [asker, then] = std::move(after_lookups_.front());
+        after_lookups_.erase(after_lookups_.begin());
+        if (still_there(asker)) then();
+    }
 }
 Browser& World::browser() {
     return services_->browser;

@@ -198,8 +198,19 @@ public:
     IniStore& ini();
     Http& http();
     Resolver& resolver();
+    // Host-name lookups the frames need not wait for. `then` gets the answer
+    // ("" for none): at once when the host's resolver can only wait for it,
+    // else in the phase of the HTTP replies of the frame in which it comes,
+    // provided `asker` has not been removed by then.
+    void look_up(const Entity& asker, const std::string& host, int timeout_ms,
+                 std::function<void(const std::string&)> then);
+    // Runs `then` at once while no lookup is pending, else right after the
+    // last pending one has been answered (provided `asker` still exists).
+    void after_lookups(const Entity& asker, std::function<void()> then);
     Browser& browser();
     Dialogs& dialogs();
+    // Query keys of HTTP requests whose values the trace never shows.
+    void hide_in_trace(std::vector<std::string> query_keys);
     Clock& clock();
     const Digest& digest();
     Context* context() const { return context_; }
@@ -299,6 +310,16 @@ private:
     std::vector<FontLoad> fonts_;
     mutable const Canvas* fonts_canvas_ = nullptr;  // the canvas that has them
     mutable std::size_t fonts_loaded_ = 0;          // how many of them it has
+
+    struct PendingLookup {
+        int id = 0;
+        int asker = 0;
+        std::function<void(const std::string&)> then;
+    };
+    std::vector<PendingLookup> lookups_;
+    std::vector<std::pair<int, std::function<void()>>> after_lookups_;  // asker, then
+    void deliver_lookups();
+    bool still_there(int entity_id) const;
 
     Random random_;
     Context* context_;

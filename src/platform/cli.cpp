@@ -39,6 +39,7 @@ std::string usage_text() {
            "  --input FILE        input script, one event a line; - reads standard input\n"
            "  --trace FILE        writes the trace (JSON lines); - writes standard output\n"
            "  --screenshot F:FILE saves frame F (from 0) as a 480x800 PNG; may repeat\n"
+           "  --list-rooms        prints the name of every room, one a line\n"
            "  --help              prints this text\n";
 }
 
@@ -63,6 +64,8 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
         if (a == "--help" || a == "-h") {
             o.help = true;
             return o;
+        } else if (a == "--list-rooms") {
+            o.list_rooms = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -139,13 +142,14 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
     return o;
 }
 
-std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err) {
+std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
+                                            const std::string& consequence) {
     std::string dir = o.save_dir;
     if (dir.empty()) {
         char* pref = SDL_GetPrefPath("vimbo", "vimbo");
         if (pref == nullptr) {
             err << "vimbo: no folder for the saved games (" << SDL_GetError()
-                << "); give one with --save-dir\n";
+                << "); give one with --save-dir" << consequence << "\n";
             return std::nullopt;
         }
         dir = pref;
@@ -155,7 +159,8 @@ std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
-        err << "vimbo: cannot use \"" << dir << "\" as the folder of the saved games\n";
+        err << "vimbo: cannot use \"" << dir << "\" as the folder of the saved games" << consequence
+            << "\n";
         return std::nullopt;
     }
     return dir;

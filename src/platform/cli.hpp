@@ -23,6 +23,7 @@ struct Screenshot {
 
 struct Options {
     bool help = false;
+    bool list_rooms = false;
     bool headless = false;
     std::int64_t frames = 0;
     std::string input;  // input script, "-" for standard input, "" for none
@@ -41,11 +42,25 @@ std::string usage_text();
 // line to `err` and returns nothing (the program then exits with 2).
 std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostream& err);
 
+// Largest input script and settings file read.
+inline constexpr std::uintmax_t kMaxInputScriptBytes = 16 * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+
+// Why the file at `path` cannot be read as a small text file without
+// blocking ("does not exist", "is not a regular file", "is larger than 64
+// KiB"), or "" when it can. Never opens it, so a FIFO cannot hang the game.
+std::string file_problem(const std::string& path, std::uintmax_t max_bytes);
+
+// Writes the name of every room, one a line (--list-rooms).
+void list_rooms(std::ostream& out);
+
 // What both hosts do with the options.
 //
 // The folder of the saved games (--save-dir, else the platform's data
 // folder), created when missing. Nothing, after a message, when unusable.
-std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err);
+// `consequence` ends that message ("; playing on without saving").
+std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
+                                            const std::string& consequence = "");
 // Installs the game on the world, checks --room, reads the settings into
 // the game, seeds the generator and starts the first screen. False, after a
 // message, when --room names no screen or --settings cannot be read.

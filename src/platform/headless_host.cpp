@@ -60,6 +60,9 @@ private:
         if (canvas_) return true;
         if (failed_) return false;
         failed_ = true;
+        // SDL's own SIGINT and SIGTERM handlers would only queue a quit
+        // event that no one reads here: the run must stay stoppable.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -88,17 +91,17 @@ private:
     std::unique_ptr<SdlCanvas> canvas_;
 };
 
-bool is_readable_file(const std::string& path) {
-    std::error_code ec;
-    return !std::filesystem::is_directory(path, ec) && std::ifstream(path).good();
-}
-
 std::optional<InputScript> read_script(const std::string& source) {
     if (source.empty()) return InputScript{};
     if (source == "-") return parse_input_script(std::cin, std::cerr);
-    std::ifstream in(source);
-    if (!in || !is_readable_file(source)) {
-        std::cerr << "vimbo: cannot read the input file \"" << source << "\"\n";
+    std::string why = file_problem(source, kMaxInputScriptBytes);
+    std::ifstream in;
+    if (why.empty()) {
+        in.open(source);
+        if (!in) why = "it cannot be opened";
+    }
+    if (!why.empty()) {
+        std::cerr << "vimbo: cannot read the input file \"" << source << "\" (" << why << ")\n";
         return std::nullopt;
     }
     return parse_input_script(in, std::cerr);

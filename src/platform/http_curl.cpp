@@ -66,6 +66,16 @@ CurlHttp::CurlHttp(std::ostream& err) : err_(err) {
 }
 
 CurlHttp::~CurlHttp() {
+    if (!requests_.empty()) {
+        err_ << "vimbo: " << requests_.size() << " HTTP request"
+             << (requests_.size() == 1 ? " was" : "s were") << " still in flight at exit:";
+        const char* sep = " ";
+        for (const auto& [id, r] : requests_) {
+            err_ << sep << id << " to host \"" << r->host << "\"";
+            sep = ", ";
+        }
+        err_ << "\n";
+    }
     for (auto& [id, r] : requests_) {
         if (multi_ != nullptr) curl_multi_remove_handle(multi_of(multi_), r->easy);
         curl_easy_cleanup(r->easy);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -25,12 +26,20 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#include "core/text.hpp"
 
 namespace vimbo {
 namespace {
 
 // Mode of a saved file that did not exist before.
 constexpr mode_t kNewFileMode = 0644;
+// Kept copies of one damaged file, "X.damaged" to "X.damaged-100".
+constexpr int kMaxDamagedCopies = 100;
+// The temporary file of a commit: "." + name + kTempMark + six characters.
+constexpr std::string_view kTempMark = ".tmp.";
+constexpr std::size_t kTempRandomChars = 6;
 
 std::string errno_text(int e) {
     return std::strerror(e);
@@ -76,26 +85,88 @@ bool is_utf8(std::string_view s) {
     return true;
 }
 
-// The number of the first line that is neither blank, a comment, a section
-// header nor a key=value pair; 0 when every line is one of those. SimpleIni
-// skips such lines silently, which would hide a damaged file.
-int first_bad_line(std::string_view text) {
+// Whether a line (without its line break) is blank, a comment, a section
+// header or a key=value pair. SimpleIni skips other lines silently, which
+// would hide a damaged file.
+enum class LineKind { ignored, section, pair, bad };
+
+LineKind kind_of_line(std::string_view raw) {
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == ';' || line.front() == '#') return LineKind::ignored;
+    if (line.front() == '[') {
+        return line.find(']') == std::string_view::npos ? LineKind::bad : LineKind::section;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos || trim(line.substr(0, eq)).empty()) return LineKind::bad;
+    return LineKind::pair;
+}
+
+// What is wrong with one line of a saved file; "" for a line that can be read.
+std::string line_problem(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) return "contains NUL bytes";
+    if (!is_utf8(line)) return "is not UTF-8 text";
+    if (kind_of_line(line) == LineKind::bad) return "cannot be parsed as INI";
+    return "";
+}
+
+// Splits text into lines without their '\n'.
+template <class F>
+void each_line(std::string_view text, F&& f) {
     int number = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line =
-            trim(end == std::string_view::npos ? text : text.substr(0, end));
+        f(++number, end == std::string_view::npos ? text : text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            if (line.find(']') == std::string_view::npos) return number;
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos || trim(line.substr(0, eq)).empty()) return number;
     }
-    return 0;
+}
+
+std::string_view without_bom(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// The first kIniMaxBytes of a regular file, and whether it holds more.
+// Non-blocking, so that a FIFO put in the file's place cannot hang us.
+struct FileHead {
+    std::string bytes;
+    bool longer = false;
+};
+
+std::optional<FileHead> read_head(const std::string& path, bool& missing, std::string& problem) {
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // A path through something that is not a folder holds no file either.
+        missing = errno == ENOENT || errno == ENOTDIR;
+        problem = missing ? "does not exist" : "cannot be read (" + errno_text(errno) + ")";
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "cannot be read (not a regular file)";
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that is larger, even one that
+    // grew since fstat.
+    FileHead head;
+    head.bytes.assign(static_cast<std::size_t>(kIniMaxBytes) + 1, '\0');
+    std::size_t got = 0;
+    while (got < head.bytes.size()) {
+        const ssize_t n = ::read(fd, head.bytes.data() + got, head.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = "cannot be read (" + errno_text(errno) + ")";
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    head.longer = got > static_cast<std::size_t>(kIniMaxBytes);
+    head.bytes.resize(std::min(got, static_cast<std::size_t>(kIniMaxBytes)));
+    return head;
 }
 
 bool write_all(int fd, const std::string& data) {
@@ -134,7 +205,7 @@ std::string not_written(const std::string& name, const std::string& why) {
 // sets `why`.
 bool write_atomically(const std::string& path, const std::string& folder, const std::string& name,
                       const std::string& text, std::string& why) {
-    std::string tmp = folder + "/." + name + ".tmp.XXXXXX";
+    std::string tmp = folder + "/." + name + std::string(kTempMark) + "XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         why = "cannot create a temporary file (" + errno_text(errno) + ")";
@@ -278,11 +349,13 @@ namespace {
 class SimpleIniFile final : public IniFile {
 public:
     SimpleIniFile(std::optional<std::string> path, std::string folder, std::string name,
-                  std::ostream& err, SimpleIniStore::Writer* writer)
+                  std::ostream& err, std::set<std::string>& damage_reported,
+                  SimpleIniStore::Writer* writer)
         : path_(std::move(path)),
           folder_(std::move(folder)),
           name_(std::move(name)),
           err_(err),
+          damage_reported_(damage_reported),
           writer_(writer),
           ini_(/*utf8=*/true, /*multi_key=*/false, /*multi_line=*/false) {
         ini_.SetSpaces(false);
@@ -301,7 +374,8 @@ public:
         const double d = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
         if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(d)) {
             err_ << "vimbo: saved file \"" << name_ << "\": [" << section << "] " << key
-                 << " is not a number; using " << number_to_text(fallback) << "\n";
+                 << " is not a number ('" << quoted_for_message(v) << "'); using "
+                 << number_to_text(fallback) << "\n";
             return fallback;
         }
         return d;
@@ -354,19 +428,47 @@ private:
         }
         bool missing = false;
         std::string problem;
-        const auto text = read_ini_text(*path_, missing, problem);
-        if (!text) {
+        const auto read = read_ini_salvaging(*path_, missing, problem);
+        if (!read) {
             if (!missing) {
                 err_ << "vimbo: saved file \"" << name_ << "\" " << problem
                      << "; using the defaults\n";
             }
             return;
         }
-        if (ini_.LoadData(*text) < 0) {
+        damaged_ = !read->damage.empty();
+        if (damaged_ && damage_reported_.insert(name_).second) {
+            err_ << "vimbo: saved file \"" << name_ << "\" is damaged: it " << read->damage
+                 << "; the keys that can still be read are used\n";
+        }
+        if (ini_.LoadData(read->text) < 0) {
             ini_.Reset();
             err_ << "vimbo: saved file \"" << name_
                  << "\" cannot be parsed as INI; using the defaults\n";
         }
+    }
+
+    // Keeps the damaged file on disk under a name of its own, which nothing
+    // ever overwrites or deletes. False when it could not be kept.
+    bool keep_damaged() const {
+        std::error_code ec;
+        for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+            const std::string kept =
+                name_ + kDamagedSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const std::string kept_path = folder_ + "/" + kept;
+            // A hard link keeps it at once; a copy where links are not allowed.
+            if (::link(path_->c_str(), kept_path.c_str()) != 0) {
+                if (errno == EEXIST) continue;
+                if (errno == ENOENT) return true;  // gone meanwhile: nothing to keep
+                if (std::filesystem::exists(kept_path, ec)) continue;
+                if (!std::filesystem::copy_file(*path_, kept_path, ec)) return false;
+            }
+            damage_reported_.erase(name_);
+            err_ << "vimbo: the damaged saved file \"" << name_ << "\" is kept as \"" << kept
+                 << "\" in \"" << folder_ << "\"\n";
+            return true;
+        }
+        return false;
     }
 
     void put(const std::string& section, const std::string& key, const std::string& value) {
@@ -387,6 +489,10 @@ private:
         if (!path_) return fail("its name is not allowed");
         std::string text;
         if (ini_.Save(text, false) < 0) return fail("the text could not be built");
+        // Before anything is written over a damaged file, it is kept aside.
+        if (damaged_ && !keep_damaged()) {
+            return fail("the damaged file in its place could not be kept");
+        }
         if (writer_ != nullptr) {
             writer_->queue(name_, *path_, std::move(text));
             return true;
@@ -399,8 +505,10 @@ private:
     std::string folder_;
     std::string name_;
     std::ostream& err_;
+    std::set<std::string>& damage_reported_;
     SimpleIniStore::Writer* writer_;
     CSimpleIniCaseA ini_;
+    bool damaged_ = false;  // read from a damaged file, which a commit keeps aside
     bool dirty_ = false;
     bool last_commit_ok_ = true;
 };
@@ -409,61 +517,62 @@ private:
 
 std::optional<std::string> read_ini_text(const std::string& path, bool& missing,
                                          std::string& problem) {
-    missing = false;
-    // Non-blocking, so that a FIFO put in the file's place cannot hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        // A path through something that is not a folder holds no file either.
-        missing = errno == ENOENT || errno == ENOTDIR;
-        problem = missing ? "does not exist" : "cannot be read (" + errno_text(errno) + ")";
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        problem = "cannot be read (not a regular file)";
-        return std::nullopt;
-    }
-    if (st.st_size > kIniMaxBytes) {
-        ::close(fd);
+    auto head = read_head(path, missing, problem);
+    if (!head) return std::nullopt;
+    if (head->longer) {
         problem = "is larger than 64 KiB";
         return std::nullopt;
     }
-    // One byte more than allowed tells a file that grew since fstat.
-    std::string text(static_cast<std::size_t>(kIniMaxBytes) + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = "cannot be read (" + errno_text(errno) + ")";
-            ::close(fd);
-            return std::nullopt;
+    each_line(without_bom(head->bytes), [&](int number, std::string_view line) {
+        if (!problem.empty()) return;
+        const std::string why = line_problem(line);
+        if (!why.empty()) problem = why + " (line " + std::to_string(number) + ")";
+    });
+    if (!problem.empty()) return std::nullopt;
+    return std::move(head->bytes);
+}
+
+std::optional<SalvagedIni> read_ini_salvaging(const std::string& path, bool& missing,
+                                              std::string& problem) {
+    auto head = read_head(path, missing, problem);
+    if (!head) return std::nullopt;
+    std::string_view body = without_bom(head->bytes);
+    std::vector<std::string> damage;
+    if (head->longer) {
+        damage.emplace_back("is larger than 64 KiB");
+        // The last line read is cut short.
+        const auto last_break = body.rfind('\n');
+        body = last_break == std::string_view::npos ? std::string_view{}
+                                                    : body.substr(0, last_break + 1);
+    }
+    SalvagedIni out;
+    out.text.reserve(body.size());
+    int bad_lines = 0;
+    bool in_lost_section = false;  // under a header that cannot be read
+    each_line(body, [&](int number, std::string_view line) {
+        std::string why = line_problem(line);
+        const LineKind kind = why.empty() ? kind_of_line(line) : LineKind::bad;
+        if (kind == LineKind::section) in_lost_section = false;
+        if (why.empty() && in_lost_section && kind == LineKind::pair) {
+            why = "is under a section header that cannot be read";
         }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        if (!why.empty()) {
+            // A key after a broken header would land in the wrong section.
+            if (trim(line).substr(0, 1) == "[") in_lost_section = true;
+            if (++bad_lines <= kDamageLinesNamed) {
+                damage.push_back(why + " (line " + std::to_string(number) + ")");
+            }
+            return;
+        }
+        out.text.append(line);
+        out.text += '\n';
+    });
+    if (bad_lines > kDamageLinesNamed) {
+        damage.push_back(std::to_string(bad_lines - kDamageLinesNamed) +
+                         " more lines cannot be read");
     }
-    ::close(fd);
-    if (got > static_cast<std::size_t>(kIniMaxBytes)) {
-        problem = "is larger than 64 KiB";
-        return std::nullopt;
-    }
-    text.resize(got);
-    if (text.find('\0') != std::string::npos) {
-        problem = "contains NUL bytes (binary data, not an INI file)";
-        return std::nullopt;
-    }
-    std::string_view body = text;
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    if (!is_utf8(body)) {
-        problem = "is not UTF-8 text";
-        return std::nullopt;
-    }
-    if (const int bad = first_bad_line(body)) {
-        problem = "cannot be parsed as INI (line " + std::to_string(bad) + ")";
-        return std::nullopt;
-    }
-    return text;
+    for (const auto& d : damage) out.damage += (out.damage.empty() ? "" : ", ") + d;
+    return out;
 }
 
 SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err, Commits commits)
@@ -476,7 +585,29 @@ SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err, Commits co
         err_ << "vimbo: cannot create the save folder \"" << folder_ << "\" ("
              << (ec ? ec.message() : std::string("something else is in its place"))
              << "); nothing will be saved\n";
+        return;
     }
+    remove_unfinished_commits();
+}
+
+void SimpleIniStore::remove_unfinished_commits() {
+    std::error_code ec;
+    std::vector<std::string> removed;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto mark = name.rfind(kTempMark);
+        const bool ours = name.size() > 1 && name.front() == '.' && mark != std::string::npos &&
+                          mark > 1 && name.size() == mark + kTempMark.size() + kTempRandomChars;
+        std::error_code file_ec;
+        if (!ours || !it->is_regular_file(file_ec)) continue;
+        if (std::filesystem::remove(it->path(), file_ec)) removed.push_back(name);
+    }
+    if (removed.empty()) return;
+    err_ << "vimbo: removed " << removed.size() << " unfinished save"
+         << (removed.size() == 1 ? "" : "s") << " left by an earlier run that was stopped (\""
+         << quoted_for_message(removed.front()) << "\"" << (removed.size() > 1 ? ", ..." : "")
+         << ")\n";
 }
 
 std::optional<std::string> SimpleIniStore::path_of(const std::string& file) const {
@@ -509,7 +640,8 @@ bool SimpleIniStore::exists(const std::string& file) const {
 
 std::unique_ptr<IniFile> SimpleIniStore::open(const std::string& file) {
     if (writer_) err_ << writer_->failures();
-    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, writer_.get());
+    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, damage_reported_,
+                                           writer_.get());
 }
 
 }  // namespace vimbo

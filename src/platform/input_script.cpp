@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/text.hpp"
+
 namespace vimbo {
 
 namespace {
@@ -66,7 +68,8 @@ std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& er
         if (w.empty()) continue;
 
         auto fail = [&](const std::string& why) {
-            err << "vimbo: input line " << number << ": " << why << ": " << line << "\n";
+            err << "vimbo: input line " << number << ": " << why << ": " << quoted_for_message(line)
+                << "\n";
             return std::nullopt;
         };
         const auto frame = frame_number(w[0]);

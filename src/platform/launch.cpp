@@ -1,8 +1,11 @@
 // The start of a game that both the desktop's hosts and the browser's share:
 // no window, file system or SDL call in here beyond reading the settings.
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "core/world.hpp"
 #include "game/game.hpp"
@@ -11,14 +14,42 @@
 
 namespace vimbo {
 
+namespace {
+
+std::string size_text(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kKiB = 1024, kMiB = 1024 * 1024;
+    return bytes >= kMiB ? std::to_string(bytes / kMiB) + " MiB"
+                         : std::to_string(bytes / kKiB) + " KiB";
+}
+
+}  // namespace
+
+std::string file_problem(const std::string& path, std::uintmax_t max_bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT ? "it does not exist" : std::string("it ") + std::strerror(errno);
+    }
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+        return "it is larger than " + size_text(max_bytes);
+    }
+    if (::access(path.c_str(), R_OK) != 0) return "it cannot be read";
+    return "";
+}
+
+void list_rooms(std::ostream& out) {
+    game::Game game;
+    World world(Ports{}, &game);
+    game::install(world);
+    for (const std::string& name : world.screen_names()) out << name << "\n";
+}
+
 bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,
             std::ostream& err) {
     std::string settings = o.settings;
     if (!settings.empty()) {
-        std::error_code ec;
-        std::ifstream probe(settings);
-        if (!probe || std::filesystem::is_directory(settings, ec)) {
-            err << "vimbo: cannot read the settings file \"" << settings << "\"\n";
+        if (const std::string why = file_problem(settings, kMaxSettingsBytes); !why.empty()) {
+            err << "vimbo: cannot read the settings file \"" << settings << "\" (" << why << ")\n";
             return false;
         }
     } else {

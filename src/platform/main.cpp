@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
         std::cout << vimbo::usage_text();
         return 0;
     }
+    if (options->list_rooms) {
+        vimbo::list_rooms(std::cout);
+        return 0;
+    }
     return options->headless ? vimbo::run_headless(*options) : vimbo::run_window(*options);
 }

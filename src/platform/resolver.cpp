@@ -57,16 +57,16 @@ bool is_valid_host_name(const std::string& host) {
     });
 }
 
-std::string SystemResolver::resolve(const std::string& host, int timeout_ms) {
+std::optional<std::future<std::string>> SystemResolver::ask(const std::string& host) {
     if (!is_valid_host_name(host)) {
         err_ << "vimbo: refused to resolve a host name that is empty, longer than " << kMaxHostName
              << " characters or holds characters other than letters, digits, '.' and '-'\n";
-        return "";
+        return std::nullopt;
     }
     if (g_workers.load() >= kMaxStrayResolvers) {
         err_ << "vimbo: too many host-name lookups still waiting; \"" << host
              << "\" is not resolved\n";
-        return "";
+        return std::nullopt;
     }
     // The worker owns the promise and its own copy of the name; the shared
     // state of promise and future stays alive until both sides let go, so a
@@ -82,17 +82,58 @@ std::string SystemResolver::resolve(const std::string& host, int timeout_ms) {
     } catch (const std::system_error&) {
         --g_workers;
         err_ << "vimbo: no thread for resolving \"" << host << "\"\n";
-        return "";
+        return std::nullopt;
     }
+    return answer;
+}
+
+std::string SystemResolver::resolve(const std::string& host, int timeout_ms) {
+    auto answer = ask(host);
+    if (!answer) return "";
     const auto wait = std::chrono::milliseconds(std::max(timeout_ms, 0));
-    if (answer.wait_for(wait) != std::future_status::ready) {
+    if (answer->wait_for(wait) != std::future_status::ready) {
         err_ << "vimbo: no address for \"" << host << "\" within " << std::max(timeout_ms, 0)
              << " ms\n";
         return "";
     }
-    std::string address = answer.get();
+    std::string address = answer->get();
     if (address.empty()) err_ << "vimbo: no address for \"" << host << "\"\n";
     return address;
+}
+
+int SystemResolver::start(const std::string& host, int timeout_ms) {
+    if (!background_) return 0;
+    const int id = next_id_++;
+    auto answer = ask(host);
+    if (!answer) {
+        ready_.push_back({id, ""});
+        return id;
+    }
+    const int wait = std::max(timeout_ms, 0);
+    pending_.push_back({id, host, std::move(*answer),
+                        std::chrono::steady_clock::now() + std::chrono::milliseconds(wait), wait});
+    return id;
+}
+
+std::vector<Resolver::Answer> SystemResolver::answers() {
+    std::vector<Answer> out = std::exchange(ready_, {});
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            std::string address = it->answer.get();
+            if (address.empty()) err_ << "vimbo: no address for \"" << it->host << "\"\n";
+            out.push_back({it->id, std::move(address)});
+        } else if (now >= it->deadline) {
+            err_ << "vimbo: no address for \"" << it->host << "\" within " << it->timeout_ms
+                 << " ms\n";
+            out.push_back({it->id, ""});
+        } else {
+            ++it;
+            continue;
+        }
+        it = pending_.erase(it);
+    }
+    return out;
 }
 
 }  // namespace vimbo

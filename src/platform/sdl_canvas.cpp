@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "platform/font_table.hpp"
@@ -77,9 +79,61 @@ TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
         SDL_CreateTexture(renderer, picture_format(renderer), SDL_TEXTUREACCESS_TARGET, w, h));
 }
 
+namespace {
+
+// The format's twin without alpha (the format itself when it has no twin).
+Uint32 without_alpha(Uint32 format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) == SDL_FALSE || a == 0) {
+        return format;
+    }
+    const Uint32 twin = SDL_MasksToPixelFormatEnum(bpp, r, g, b, 0);
+    return twin == SDL_PIXELFORMAT_UNKNOWN ? format : twin;
+}
+
+bool every_pixel_opaque(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & f->Amask) != f->Amask) return false;
+        }
+    }
+    return true;
+}
+
+// The picture in the format of its texture, so that making the texture is a
+// plain copy: without alpha when every pixel is opaque (the backgrounds, the
+// banner), which the software renderer copies and fades on its fast paths.
+SDL_Surface* in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaque_format) {
+    if (surface == nullptr) return nullptr;
+    SDL_Surface* converted = surface;
+    if (surface->format->format != format) {
+        converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+        SDL_FreeSurface(surface);
+        if (converted == nullptr) return nullptr;
+    }
+    if (opaque_format == format || !every_pixel_opaque(converted)) return converted;
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(converted, opaque_format, 0);
+    if (opaque == nullptr) return converted;
+    SDL_FreeSurface(converted);
+    return opaque;
+}
+
+}  // namespace
+
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
                      std::ostream& err)
-    : renderer_(renderer), assets_(std::move(asset_dir)), density_(density), err_(err) {
+    : renderer_(renderer),
+      assets_(std::move(asset_dir)),
+      density_(density),
+      format_(picture_format(renderer)),
+      opaque_format_(without_alpha(format_)),
+      err_(err) {
     if (TTF_Init() == 0) {
         ttf_ready_ = true;
     } else {
@@ -117,7 +171,9 @@ SDL_Surface* SdlCanvas::decode(const SpriteInfo& s, int frame) const {
     for (const int d : kPreparedDensities) {
         if (density_ != d) continue;
         const std::string png = assets_ + "/sprites/" + std::to_string(d) + "x/" + file + ".png";
-        if (SDL_Surface* surface = IMG_Load(png.c_str())) return surface;
+        if (SDL_Surface* surface = IMG_Load(png.c_str())) {
+            return in_texture_format(surface, format_, opaque_format_);
+        }
     }
     SDL_Surface* surface = nullptr;
     const std::string svg = assets_ + "/sprites/" + file + ".svg";
@@ -127,7 +183,7 @@ SDL_Surface* SdlCanvas::decode(const SpriteInfo& s, int frame) const {
                         : IMG_LoadSizedSVG_RW(rw, 0, 0);
         SDL_RWclose(rw);
     }
-    return surface;
+    return in_texture_format(surface, format_, opaque_format_);
 }
 
 void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface* surface) {
@@ -138,8 +194,10 @@ void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface*
             pic.width = surface->w / density_;
             pic.height = surface->h / density_;
         }
+        const bool opaque = surface->format->Amask == 0;
         pic.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
         SDL_FreeSurface(surface);
+        pic.opaque = opaque && pic.texture;
         if (pic.texture) SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
     }
     if (!pic.texture && warned_sprites_.insert(s.name).second) {
@@ -176,21 +234,39 @@ void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
             if (!pictures_.contains({s->name, f})) jobs.push_back({s, f});
         }
     }
+    // The workers decode; this thread makes each picture's texture (textures
+    // belong to the renderer's thread) as soon as it is decoded, so that only
+    // the pictures in flight are held twice.
     std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::condition_variable decoded;
+    std::vector<std::size_t> ready;
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             jobs[i].surface = decode(*jobs[i].sprite, jobs[i].frame);
+            const std::lock_guard hold(lock);
+            ready.push_back(i);
+            decoded.notify_one();
         }
     };
     const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxPreparingThreads);
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < n; ++i) helpers.emplace_back(work);
-    work();
-    for (auto& t : helpers) t.join();
-    // Textures belong to the renderer's thread: this one.
-    for (Job& j : jobs) {
-        adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.surface);
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < n && i < jobs.size(); ++i) workers.emplace_back(work);
+    std::vector<std::size_t> batch;
+    for (std::size_t adopted = 0; adopted < jobs.size();) {
+        {
+            std::unique_lock hold(lock);
+            decoded.wait(hold, [&] { return !ready.empty(); });
+            batch.swap(ready);
+        }
+        for (const std::size_t i : batch) {
+            Job& j = jobs[i];
+            adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.surface);
+        }
+        adopted += batch.size();
+        batch.clear();
     }
+    for (auto& t : workers) t.join();
 }
 
 SDL_Texture* SdlCanvas::placeholder() {
@@ -212,10 +288,12 @@ SDL_Texture* SdlCanvas::placeholder() {
     return placeholder_.get();
 }
 
-void SdlCanvas::copy(SDL_Texture* t, double x, double y, double w, double h, double origin_x,
-                     double origin_y, bool flip_x, bool flip_y, double angle, double alpha) {
+void SdlCanvas::copy(SDL_Texture* t, bool opaque, double x, double y, double w, double h,
+                     double origin_x, double origin_y, bool flip_x, bool flip_y, double angle,
+                     double alpha) {
     if (t == nullptr || w <= 0 || h <= 0 || alpha <= 0) return;
-    SDL_SetTextureAlphaMod(t, alpha_byte(alpha));
+    const Uint8 a = alpha_byte(alpha);
+    SDL_SetTextureAlphaMod(t, a);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     const SDL_FRect dst{static_cast<float>(x - origin_x), static_cast<float>(y - origin_y),
                         static_cast<float>(w), static_cast<float>(h)};
@@ -225,10 +303,14 @@ void SdlCanvas::copy(SDL_Texture* t, double x, double y, double w, double h, dou
     if (flip_y) flip |= SDL_FLIP_VERTICAL;
     if (flip == SDL_FLIP_NONE && std::fmod(angle, kFullTurn) == 0) {
         // Neither turned nor mirrored: the plain copy, which the software
-        // renderer blits without a rotation pass.
+        // renderer blits without a rotation pass; an opaque picture at full
+        // strength replaces what lies under it.
+        SDL_SetTextureBlendMode(
+            t, opaque && a == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         return;
     }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // SDL turns clockwise; our angles turn counter-clockwise.
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
@@ -243,7 +325,8 @@ void SdlCanvas::sprite(const SpriteInfo& s, int frame, double x, double y, doubl
     // sits as far from the other edge.
     const double ox = (xscale < 0 ? pic.width - s.origin_x : s.origin_x) * sx;
     const double oy = (yscale < 0 ? pic.height - s.origin_y : s.origin_y) * sy;
-    copy(t, x, y, pic.width * sx, pic.height * sy, ox, oy, xscale < 0, yscale < 0, angle, alpha);
+    copy(t, pic.opaque, x, y, pic.width * sx, pic.height * sy, ox, oy, xscale < 0, yscale < 0,
+         angle, alpha);
 }
 
 void SdlCanvas::sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
@@ -251,7 +334,7 @@ void SdlCanvas::sprite_stretched(const SpriteInfo& s, int frame, double x, doubl
     Picture& pic = picture(s, frame);
     SDL_Texture* t = pic.texture ? pic.texture.get() : placeholder();
     const double left = std::min(x, x + w), top = std::min(y, y + h);
-    copy(t, left, top, std::abs(w), std::abs(h), 0, 0, w < 0, h < 0, 0, alpha);
+    copy(t, pic.opaque, left, top, std::abs(w), std::abs(h), 0, 0, w < 0, h < 0, 0, alpha);
 }
 
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha,

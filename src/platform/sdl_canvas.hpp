@@ -78,6 +78,7 @@ private:
     struct Picture {
         TexturePtr texture;  // null: the file is missing or broken
         double width = 0, height = 0;
+        bool opaque = false;  // every pixel opaque: copied without blending
     };
     struct FontDeleter {
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -90,11 +91,12 @@ private:
 
     Picture& picture(const SpriteInfo& s, int frame);
     // The picture's pixels at this canvas's density: the PNG drawn at build
-    // time when there is one, else the SVG. Safe on any thread.
+    // time when there is one, else the SVG, already in the pixel format of
+    // its texture. Safe on any thread.
     SDL_Surface* decode(const SpriteInfo& s, int frame) const;
     void adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface* surface);
     SDL_Texture* placeholder();
-    void copy(SDL_Texture* t, double x, double y, double w, double h, double origin_x,
+    void copy(SDL_Texture* t, bool opaque, double x, double y, double w, double h, double origin_x,
               double origin_y, bool flip_x, bool flip_y, double angle, double alpha);
     TTF_Font* font(const std::string& name);
     TTF_Font* open_font(const std::string& name);
@@ -104,6 +106,8 @@ private:
     SDL_Renderer* renderer_;
     std::string assets_;
     double density_;
+    Uint32 format_;         // the pictures' textures
+    Uint32 opaque_format_;  // the same without alpha, for opaque pictures
     std::ostream& err_;
     bool ttf_ready_ = false;
 

@@ -1,7 +1,9 @@
 #include "platform/sdl_dialogs.hpp"
 
 #include <algorithm>
-#include <sstream>
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace vimbo {
 
@@ -19,8 +21,14 @@ constexpr Color kButtonColor = Color::rgb(0x3A7BD5);
 constexpr Color kFieldColor = Color::rgb(0x0E1218);
 constexpr double kPanelAlpha = 0.94;
 constexpr double kDimAlpha = 0.45;
+// The box stays this far inside the field, however long its text.
+constexpr double kFieldMargin = 20;
+constexpr const char* kBlanks = " \t\r\v\f";
+constexpr const char* kMoreText = "\xE2\x80\xA6";  // an ellipsis: the text goes on
 
-struct Layout {
+}  // namespace
+
+struct SdlDialogs::Layout {
     std::vector<std::string> lines;
     double line_height = 0;
     double top = 0, bottom = 0;
@@ -29,13 +37,22 @@ struct Layout {
     Box ok;
 };
 
+namespace {
+
+using Layout = SdlDialogs::Layout;
+
 Layout lay_out(SdlCanvas& c, const std::string& text, bool with_field) {
     Layout l;
     const double width = kPanelRight - kPanelLeft - 2 * kPadding;
-    l.lines = wrap_text(text, width, [&](const std::string& s) { return c.text_width(kFont, s); });
     l.line_height = std::max(c.line_height(kFont), 1.0);
-    const double text_h = static_cast<double>(l.lines.size()) * l.line_height;
     const double field_h = with_field ? l.line_height + 2 * kFieldBoxPadding + kPadding : 0;
+    const double room_for_text =
+        kFieldHeight - 2 * kFieldMargin - (3 * kPadding + field_h + kButtonHeight);
+    const auto max_lines =
+        static_cast<std::size_t>(std::max(1.0, std::floor(room_for_text / l.line_height)));
+    l.lines = wrap_text(
+        text, width, [&](const std::string& s) { return c.text_width(kFont, s); }, max_lines);
+    const double text_h = static_cast<double>(l.lines.size()) * l.line_height;
     const double height = kPadding + text_h + kPadding + field_h + kButtonHeight + kPadding;
     l.top = std::max(0.0, (kFieldHeight - height) / 2);
     l.bottom = l.top + height;
@@ -71,25 +88,58 @@ bool is_touch(const InputEvent& e) {
 }  // namespace
 
 std::vector<std::string> wrap_text(const std::string& text, double width,
-                                   const std::function<double(const std::string&)>& measure) {
+                                   const std::function<double(const std::string&)>& measure,
+                                   std::size_t max_lines) {
     std::vector<std::string> out;
-    std::istringstream paragraphs(text);
-    for (std::string paragraph; std::getline(paragraphs, paragraph);) {
-        std::istringstream words(paragraph);
+    bool cut = false;  // more text than lines
+    const auto emit = [&](std::string line) {
+        if (max_lines != 0 && out.size() >= max_lines) {
+            cut = true;
+            return;
+        }
+        out.push_back(std::move(line));
+    };
+    const std::string_view all = text;
+    std::size_t pos = 0;
+    while (pos < all.size() && !cut) {
+        const std::size_t end = std::min(all.find('\n', pos), all.size());
+        const std::string_view paragraph = all.substr(pos, end - pos);
+        pos = end + 1;
         std::string line;
-        for (std::string w; words >> w;) {
-            std::string candidate = line;
-            if (!candidate.empty()) candidate += ' ';
-            candidate += w;
-            if (!line.empty() && measure(candidate) > width) {
-                out.push_back(line);
-                line = w;
-            } else {
+        std::size_t at = 0;
+        while (!cut) {
+            at = paragraph.find_first_not_of(kBlanks, at);
+            if (at == std::string_view::npos) break;
+            const std::size_t word_end =
+                std::min(paragraph.find_first_of(kBlanks, at), paragraph.size());
+            const std::string word(paragraph.substr(at, word_end - at));
+            at = word_end;
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (measure(candidate) <= width) {
                 line = candidate;
+                continue;
+            }
+            if (!line.empty()) emit(std::exchange(line, {}));
+            if (measure(word) <= width) {
+                line = word;
+                continue;
+            }
+            // A word wider than the box is broken between its characters.
+            for (std::size_t i = 0; i < word.size() && !cut;) {
+                std::size_t next = i + 1;
+                while (next < word.size() &&
+                       (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) {
+                    ++next;
+                }
+                const std::string piece = word.substr(i, next - i);
+                if (!line.empty() && measure(line + piece) > width) emit(std::exchange(line, {}));
+                line += piece;
+                i = next;
             }
         }
-        out.push_back(line);
+        if (!cut) emit(line);
     }
+    if (cut) out.back() = kMoreText;
     if (out.empty()) out.emplace_back();
     return out;
 }
@@ -100,6 +150,20 @@ void erase_last_character(std::string& s) {
         s.pop_back();
         if ((byte & 0xC0) != 0x80) break;  // not a continuation byte: a whole character
     }
+}
+
+SdlDialogs::SdlDialogs(DialogScreen& screen) : screen_(screen) {}
+SdlDialogs::~SdlDialogs() = default;
+
+const SdlDialogs::Layout& SdlDialogs::layout_for(SdlCanvas& c, const std::string& text,
+                                                 bool with_field) {
+    if (!layout_ || layout_field_ != with_field || layout_text_ != text) {
+        layout_ = std::make_unique<Layout>(lay_out(c, text, with_field));
+        layout_text_ = text;
+        layout_field_ = with_field;
+        ++layouts_made_;
+    }
+    return *layout_;
 }
 
 // ------------------------------------------------------------------ show
@@ -128,7 +192,7 @@ bool SdlDialogs::consume(const InputEvent& e) {
 
 void SdlDialogs::draw(SdlCanvas& c) {
     if (queue_.empty()) return;
-    const Layout l = lay_out(c, queue_.front(), false);
+    const Layout& l = layout_for(c, queue_.front(), false);
     ok_box_ = l.ok;
     draw_panel(c, l, false);
 }
@@ -189,7 +253,7 @@ SdlDialogs::Answer SdlDialogs::run_modal(const std::function<void(SdlCanvas&)>& 
 void SdlDialogs::show_and_wait(const std::string& text) {
     run_modal(
         [&](SdlCanvas& c) {
-            const Layout l = lay_out(c, text, false);
+            const Layout& l = layout_for(c, text, false);
             ok_box_ = l.ok;
             draw_panel(c, l, true);
         },
@@ -209,7 +273,7 @@ std::string SdlDialogs::prompt(const std::string& question, const std::string& f
     SDL_StartTextInput();
     const Answer a = run_modal(
         [&](SdlCanvas& c) {
-            const Layout l = lay_out(c, question, true);
+            const Layout& l = layout_for(c, question, true);
             ok_box_ = l.ok;
             draw_panel(c, l, true);
             c.rect(kPanelLeft + kPadding, l.field_top, kPanelRight - kPadding, l.field_bottom,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,10 @@ public:
 
 class SdlDialogs final : public Dialogs {
 public:
-    explicit SdlDialogs(DialogScreen& screen) : screen_(screen) {}
+    explicit SdlDialogs(DialogScreen& screen);
+    ~SdlDialogs() override;
+    SdlDialogs(const SdlDialogs&) = delete;
+    SdlDialogs& operator=(const SdlDialogs&) = delete;
 
     void show(const std::string& text) override;
     void show_and_wait(const std::string& text) override;
@@ -54,10 +58,18 @@ public:
     // How many modal dialogs have run; the host restarts its frame clock
     // after one.
     std::uint64_t modal_count() const { return modal_count_; }
+    // How many times a box's text has been laid out: once per box shown,
+    // however many frames it stays.
+    std::uint64_t layouts_made() const { return layouts_made_; }
+
+    struct Layout;  // where a box's lines and buttons go
 
 private:
     enum class Answer { none, ok, cancel, closed };
     // Runs one modal loop; `on_key` sees key presses and text typed.
+    // The layout of the box with this text, made once and kept while the
+    // same box is drawn.
+    const Layout& layout_for(SdlCanvas& c, const std::string& text, bool with_field);
     Answer run_modal(const std::function<void(SdlCanvas&)>& draw_box,
                      const std::function<Answer(const SDL_Event&)>& on_key);
 
@@ -67,12 +79,20 @@ private:
     static constexpr Box kNoBox{1, 1, 0, 0};  // holds no point
     Box ok_box_ = kNoBox;                     // the OK button as last drawn
     std::uint64_t modal_count_ = 0;
+    std::unique_ptr<Layout> layout_;
+    std::string layout_text_;
+    bool layout_field_ = false;
+    std::uint64_t layouts_made_ = 0;
 };
 
 // Lays text out in lines no wider than `width` (field units), breaking at
-// spaces and at line breaks. Exposed for tests.
+// spaces and line breaks, and inside a word wider than a line. With
+// `max_lines` (0: no bound), text beyond it is left out and the last line is
+// an ellipsis; the text is read only as far as those lines need. Exposed for
+// tests.
 std::vector<std::string> wrap_text(const std::string& text, double width,
-                                   const std::function<double(const std::string&)>& measure);
+                                   const std::function<double(const std::string&)>& measure,
+                                   std::size_t max_lines = 0);
 
 // Removes the last UTF-8 character of `s`.
 void erase_last_character(std::string& s);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/fakes.hpp"
 #include "game/game.hpp"
 #include "platform/browser.hpp"
 #include "platform/http_curl.hpp"
@@ -25,8 +27,15 @@ namespace vimbo {
 namespace {
 
 constexpr const char* kTitle = "Vimbo";
-constexpr int kDensity = 2;     // pixels of the frame picture per field unit
+constexpr const char* kNotSavingMessage =
+    "NO SE PUEDE GUARDAR: la carpeta de datos del juego no se puede usar.";
+// Pixels of the frame picture per field unit: the pictures are drawn at
+// build time at these two.
+constexpr int kSharpDensity = 2;
+constexpr int kPlainDensity = 1;
 constexpr int kMaxCatchUp = 4;  // frames run at once after a stall
+// Blocks at least this large get pages of their own, given back when freed.
+constexpr int kOwnPagesBytes = 128 * 1024;
 constexpr double kFitShare = 0.92;
 // The `which` of the mouse events that SDL makes from touches (its
 // SDL_TOUCH_MOUSEID).
@@ -85,6 +94,7 @@ private:
 
     const Options& options_;
     WindowDrive* drive_;
+    int density_ = kSharpDensity;  // chosen for the window's pixels when it opens
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     TexturePtr frame_;  // the last frame, kept for the modal dialogs
@@ -108,7 +118,7 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::open_window() {
     int w = kFieldWidth, h = kFieldHeight;
-    SDL_Rect usable;
+    SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         const double fit = std::min(
             {1.0, usable.w * kFitShare / kFieldWidth, usable.h * kFitShare / kFieldHeight});
@@ -132,10 +142,29 @@ bool WindowHost::open_window() {
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kFieldWidth, kFieldHeight);
-    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
-        frame_ = make_frame_texture(renderer_, kFieldWidth * kDensity, kFieldHeight * kDensity);
+    // A window that can never show the field at more than one pixel per unit,
+    // even maximized, gains nothing from sharper pictures but four times their
+    // memory (a high density display gives the window more pixels than it
+    // says, so the display's room is counted in the renderer's pixels).
+    int pixels_w = 0, pixels_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pixels_w, &pixels_h) == 0 && pixels_w > 0) {
+        int points_w = 0, points_h = 0;
+        SDL_GetWindowSize(window_, &points_w, &points_h);
+        const double pixels_per_point =
+            points_w > 0 ? static_cast<double>(pixels_w) / points_w : 1.0;
+        double room_w = pixels_w, room_h = pixels_h;
+        if (usable.w > 0 && usable.h > 0) {
+            room_w = std::max(room_w, usable.w * pixels_per_point);
+            room_h = std::max(room_h, usable.h * pixels_per_point);
+        }
+        if (std::min(room_w / kFieldWidth, room_h / kFieldHeight) <= 1.0) {
+            density_ = kPlainDensity;
+        }
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), kDensity);
+    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+        frame_ = make_frame_texture(renderer_, kFieldWidth * density_, kFieldHeight * density_);
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
     return true;
 }
 
@@ -227,7 +256,7 @@ void WindowHost::handle(const SDL_Event& e) {
 void WindowHost::render(const World& world) {
     if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
-        SDL_RenderSetScale(renderer_, kDensity, kDensity);
+        SDL_RenderSetScale(renderer_, density_, density_);
         world.draw(*canvas_);
         dialogs_->draw(*canvas_);
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -259,24 +288,35 @@ int WindowHost::run() {
         return 1;
     }
     sdl_started_ = true;
-    const auto save_dir = prepare_save_dir(options_, std::cerr);
-    if (!save_dir) return 2;
+    // A folder that cannot be used does not stop the game: it plays on and
+    // keeps this session's saves in memory only.
+    const auto save_dir = prepare_save_dir(options_, std::cerr, "; playing on without saving");
+    std::unique_ptr<IniStore> ini;
+    if (save_dir) {
+        ini = std::make_unique<SimpleIniStore>(*save_dir, std::cerr, Commits::in_background);
+    } else {
+        ini = std::make_unique<FakeIniStore>();
+    }
 
     const std::string assets = find_asset_dir();
     SdlSound sound(assets + "/sounds", game::sound_lengths());
-    SimpleIniStore ini(*save_dir, std::cerr, Commits::in_background);
     CurlHttp http;
-    SystemResolver resolver;
+    SystemResolver resolver(std::cerr, /*background=*/true);  // no lookup freezes the window
     XdgBrowser browser;
     dialogs_ = std::make_unique<SdlDialogs>(*this);
     SystemClock clock;
     OpenSslDigest digest;
-    Ports ports{&sound, &ini, &http, &resolver, &browser, dialogs_.get(), &clock, &digest};
+    Ports ports{&sound, ini.get(), &http, &resolver, &browser, dialogs_.get(), &clock, &digest};
+    if (!save_dir) dialogs_->show(kNotSavingMessage);
 
     game::Game game;
     World world(ports, &game);
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
     if (!open_window()) return 1;
+    // The decoded pictures are freed as soon as their textures are made; by
+    // default the C library would raise its threshold for own pages after the
+    // first such free and keep the memory of later ones.
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
     // Every picture ready before the first frame: no frame waits for one.
     canvas_->prepare(world.sprites());
 

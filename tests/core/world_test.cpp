@@ -782,3 +782,22 @@ TEST(FakeSoundTiming, KnowsWhenASoundHasEnded) {
 
 }  // namespace
 }  // namespace vimbo
+
+namespace vimbo {
+namespace {
+
+TEST(TraceUrls, ShowThePathAndQueryWithHiddenValuesHidden) {
+    const std::vector<std::string> hidden = {"tagid", "hash"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://h.example:8080/p.php?tagid=abc&player=A%20B&hash=f00",
+         "/p.php?tagid=<hidden>&player=A%20B&hash=<hidden>"},
+        {"http://h.example", "/"},
+        {"http://h.example?tagid=1", "?tagid=<hidden>"},
+        {"/p?x=1&tagid&tagid=2&&", "/p?x=1&tagid&tagid=<hidden>&&"},
+        {"/p?hashes=1&ta=2", "/p?hashes=1&ta=2"},
+    };
+    for (const auto& [url, traced] : cases) EXPECT_EQ(url_for_trace(url, hidden), traced) << url;
+}
+
+}  // namespace
+}  // namespace vimbo

@@ -130,7 +130,7 @@ TEST_F(PairsMasterTest, HalvesSideBySideNeverShareAPress) {
         SCOPED_TRACE(kind);
         Entity* left = place(kind, kLeftX, kSpawnY);
         Entity* right = place(kind, kRightX, kSpawnY);
-        EXPECT_LE(left->box().right, right->box().left);
+        EXPECT_LT(left->box().right, right->box().left);
         left->remove();
         right->remove();
     }

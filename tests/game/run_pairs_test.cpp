@@ -2,15 +2,19 @@
 // pressed cat-like half freezes the other, and a run is counted once however
 // many of its pieces fail.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/run/challenge.hpp"
 #include "run_helpers.hpp"
 
 namespace vimbo::test {
 namespace {
 
 constexpr const char* kStats = "stats_115.ini";
-constexpr int kLongWait = 200;  // the director's timer, armed as if a challenge were due
+constexpr int kLongWait = 200;
+constexpr int kLookFrames = 12;  // long enough for every half to change its look once  // the
+                                 // director's timer, armed as if a challenge were due
 
 class PairTest : public RunTest {
 protected:
@@ -112,6 +116,25 @@ TEST_F(PairTest, ATappedHalfScoresAndTheOtherStillCounts) {
     gw.tap(kRightX, kSpawnY);
     EXPECT_EQ(gw.g().gamescore, 2);
     EXPECT_EQ(challenges(), 0);
+}
+
+// Two halves stand 120 px apart: a tap anywhere, the line between them
+// included, reaches at most one of them, whatever looks they take.
+TEST_F(PairTest, HalvesOfEveryPairNeverShareAPress) {
+    for (std::string_view left : game::run::kPairKinds) {
+        for (std::string_view right : game::run::kPairKinds) {
+            SCOPED_TRACE(std::string(left) + " + " + std::string(right));
+            fresh_launch();
+            place_pair(std::string(left), std::string(right));
+            for (int frame = 0; frame < kLookFrames; ++frame) {
+                Entity* l = gw.world().find_at(left, kLeftX, kSpawnY);
+                Entity* r = gw.world().find_at(right, kRightX, kSpawnY);
+                if (l == nullptr || r == nullptr) break;
+                ASSERT_FALSE(l->box().overlaps(r->box())) << "frame " << frame;
+                gw.step();
+            }
+        }
+    }
 }
 
 }  // namespace

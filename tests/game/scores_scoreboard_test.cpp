@@ -2,9 +2,12 @@
 // the test console.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/trace.hpp"
+#include "game/scores/replies.hpp"
 #include "game/scores/scoreboard.hpp"
 #include "game/scores_world.hpp"
 
@@ -24,6 +27,52 @@ void expect_no_key_shown(const ScoreWorld& w) {
     for (const std::string& s : out) {
         EXPECT_EQ(s.find(kHashKey), std::string::npos) << s;
         EXPECT_EQ(s.find(kTestHashKey), std::string::npos) << s;
+    }
+}
+
+// ---------------------------------------------------------------- trace
+// Every traced request once carried the whole URL, tag identifier and digest.
+TEST(ScoreTrace, RequestsAreTracedByPathWithTheirSettingsHidden) {
+    std::ostringstream out;
+    Trace trace(out);
+    FakeIniStore ini;
+    FakeHttp http;
+    FakeResolver resolver;
+    resolver.answer = kOnline;
+    game::Game game;
+    game.scoreboard = usable_scoreboard();
+    World world(Ports{nullptr, &ini, &http, &resolver}, &game, &trace);
+    game::install(world);
+    add_test_screens(world);
+    game::start(world, kIdleScreen);
+    world.step();
+    game.g.playername = "ABCDE1";
+    game.g.hiscore = 15;
+    world.goto_screen("rm_score");
+    world.step();
+    world.goto_screen(kConsoleScreen);
+    world.step();
+    world.step({{InputEvent::Type::key_down, 0, 0, Key::space}});
+    trace.flush();
+
+    ASSERT_EQ(http.posted.size(), 3u);  // the score screen's and the console entry's, the list
+    std::vector<std::string> traced;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"ev\":\"http\"") != std::string::npos) traced.push_back(line);
+    }
+    ASSERT_EQ(traced.size(), 3u) << out.str();
+    EXPECT_NE(traced[0].find("\"url\":\"/handle_score.php?tagid=<hidden>&player=ABCDE1&score=15"
+                             "&hash=<hidden>\""),
+              std::string::npos)
+        << traced[0];
+    EXPECT_NE(traced[2].find("\"url\":\"/handle_score.php?tagid=<hidden>&getscore=10\""),
+              std::string::npos)
+        << traced[2];
+    const std::string digest = query_of(http.posted[0])[3].second;
+    for (const std::string& secret :
+         {std::string(kTagId), std::string(kTestTagId), digest, std::string(kBaseUrl)}) {
+        EXPECT_EQ(out.str().find(secret), std::string::npos) << secret;
     }
 }
 
@@ -66,6 +115,74 @@ TEST(ScoreOfflineFlag, UpdatedAndSavedOnlyWhenTheTestChangesIt) {
         w.click(kEntryX, kEntryY);
         EXPECT_EQ(w.browser.opened, std::vector<std::string>{std::string(kBaseUrl) + "/Vimbo"});
     }
+}
+
+// A slow name lookup once froze the screen for up to 2 s at every score
+// screen (4 s on the console). Where the resolver looks up in the background,
+// the frames go on, and the answer has the same effects in the same order
+// when it comes.
+TEST(ScoreOfflineFlag, ALookupInTheBackgroundFreezesNoFrameAndTakesEffectWhenItComes) {
+    ScoreWorld w;
+    w.boot();
+    w.resolver.background = true;
+    w.resolver.answer = kOnline;
+    w.g().gamescore = 0;
+    w.g().hiscore = 15;
+    w.g().score_http = 1;
+    w.go("rm_score");
+    EXPECT_EQ(w.resolver.waiting(), 1u);
+    const std::int64_t before = w.world().frame();
+    w.run(20);
+    EXPECT_EQ(w.world().frame(), before + 20);
+    EXPECT_EQ(w.count("score_http"), 1);  // the screen is up meanwhile
+    EXPECT_DOUBLE_EQ(w.g().score_http, 1);
+    EXPECT_FALSE(w.ini.exists(kDataFile));
+    EXPECT_TRUE(w.http.posted.empty());
+
+    w.resolver.answer_all();
+    w.step();
+    EXPECT_DOUBLE_EQ(w.g().score_http, 0);  // first the flag, saved ...
+    EXPECT_DOUBLE_EQ(w.ini.number(kDataFile, "scores", "score_http"), 0);
+    EXPECT_EQ(w.http.posted.size(), 1u);  // ... then the record posted under it
+}
+
+TEST(ScoreOfflineFlag, TheConsolesTwoTestsRunOneAfterTheOtherInTheBackground) {
+    ScoreWorld w;
+    w.boot();
+    w.resolver.background = true;
+    w.resolver.answer = "";
+    w.g().score_http = 0;
+    w.g().hiscore = 0;
+    w.go(kConsoleScreen);
+    EXPECT_EQ(w.resolver.waiting(), 1u);
+    w.run(5);
+    EXPECT_FALSE(w.ini.exists("gamescore.ini"));
+    w.resolver.answer_all();
+    w.step();
+    EXPECT_DOUBLE_EQ(w.g().score_http, 1);
+    EXPECT_TRUE(w.ini.exists("gamescore.ini"));
+    EXPECT_FALSE(w.ini.exists("vimbo_data.ini"));
+    EXPECT_EQ(w.resolver.waiting(), 1u);  // the second test
+    w.resolver.answer_all();
+    w.step();
+    EXPECT_TRUE(w.ini.exists("vimbo_data.ini"));
+    EXPECT_EQ(w.resolver.asked.size(), 2u);
+}
+
+TEST(ScoreOfflineFlag, AnAnswerThatComesAfterTheScreenIsGoneChangesNothing) {
+    ScoreWorld w;
+    w.boot();
+    w.resolver.background = true;
+    w.resolver.answer = "";
+    w.g().gamescore = 0;
+    w.g().hiscore = 15;
+    w.go("rm_score");
+    w.go(kIdleScreen);
+    w.resolver.answer_all();
+    w.run(2);
+    EXPECT_DOUBLE_EQ(w.g().score_http, 0);
+    EXPECT_FALSE(w.ini.exists(kDataFile));
+    EXPECT_TRUE(w.http.posted.empty());
 }
 
 TEST(ScoreOfflineFlag, BothValuesAreReadAtTheNextLaunch) {
@@ -323,6 +440,60 @@ TEST_F(ScoreConsoleTest, RepliesAreShownRawAndReadAsJsonWhenTheyCan) {
         EXPECT_EQ(fresh.dialogs.waited, std::vector<std::string>{c.shown});
         EXPECT_EQ(con->last_status(), c.status_read);
         fresh.run(3);  // and the game goes on
+        EXPECT_EQ(fresh.count("scoreboard_console"), 1);
+    }
+}
+
+// A reply nested without bound once overflowed the stack when its status
+// was written back; now it is shown and left unread.
+TEST_F(ScoreConsoleTest, HostileRepliesAreShownAndNeverCrashTheGame) {
+    const auto nesting = [](int levels, const std::string& open, const std::string& close) {
+        std::string out;
+        for (int i = 0; i < levels; ++i) out += open;
+        out += "1";
+        for (int i = 0; i < levels; ++i) out += close;
+        return out;
+    };
+    const auto with_status = [](const std::string& status) {
+        return "{\"status\":" + status + "}";
+    };
+    const int deepest_read = game::scores::kMaxReplyDepth - 1;  // under the outer object
+    const std::string deepest = nesting(deepest_read, "[", "]");
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string status_read;
+    };
+    const Case cases[] = {
+        {"arrays 100,000 deep", with_status(nesting(100000, "[", "]")), ""},
+        {"objects 100,000 deep", with_status(nesting(100000, "{\"a\":", "}")), ""},
+        {"arrays at the deepest level read", with_status(deepest), deepest},
+        {"arrays one level deeper", with_status(nesting(deepest_read + 1, "[", "]")), ""},
+        {"a huge status", "{\"status\":\"" + std::string(1000000, 'x') + "\"}",
+         "\"" + std::string(1000000, 'x') + "\""},
+        {"unclosed nesting", std::string(200000, '['), ""},
+        {"garbage", std::string("\x00\xff{{\"status\":", 13), ""},
+        {"invalid UTF-8 in the status", "{\"status\":\"\xC3\"}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreWorld fresh;
+        fresh.boot();
+        fresh.g().hiscore = 0;
+        fresh.resolver.answer = kOnline;
+        fresh.go(kConsoleScreen);
+        auto* con = dynamic_cast<game::ScoreboardConsole*>(fresh.first("scoreboard_console"));
+        ASSERT_NE(con, nullptr);
+        fresh.key_down(Key::space);
+        fresh.step();
+        fresh.key_up(Key::space);
+        fresh.step();
+        fresh.http.reply(con->last_request(), 0, c.body);
+        EXPECT_NO_THROW(fresh.step());
+        ASSERT_EQ(fresh.dialogs.waited.size(), 1u);
+        EXPECT_EQ(fresh.dialogs.waited[0].size(), c.body.size());
+        EXPECT_EQ(con->last_status(), c.status_read);
+        fresh.run(3);
         EXPECT_EQ(fresh.count("scoreboard_console"), 1);
     }
 }

@@ -1,6 +1,8 @@
 // The main menu: the growing can, the buttons and where they lead, the
 // record gates, the credits' wait and the lock message.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fixture.hpp"
 
@@ -28,6 +30,30 @@ void tap(GameWorld& w, Point p) {
 
 bool buttons_up(GameWorld& w) {
     return w.run_until([&] { return w.count("menu_button_start") > 0; }, 100);
+}
+
+// One tap presses one button: no two press areas of the menu meet, edges
+// included, once the buttons have spread (with every gate open).
+TEST(ShellMenu, NoTwoButtonsShareAPress) {
+    GameWorld w;
+    start_menu(w, 100);
+    ASSERT_TRUE(buttons_up(w));
+    w.run(60);
+    const char* kinds[] = {"menu_button_start",   "menu_button_tuto",  "menu_button_music",
+                           "menu_button_score",   "menu_button_stats", "menu_button_mini",
+                           "menu_button_credits", "music_onoff",       "menu_clues"};
+    std::vector<std::pair<std::string, Box>> boxes;
+    for (const char* kind : kinds) {
+        Entity* e = w.first(kind);
+        ASSERT_NE(e, nullptr) << kind;
+        boxes.emplace_back(kind, e->box());
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].second.overlaps(boxes[j].second))
+                << boxes[i].first << " and " << boxes[j].first;
+        }
+    }
 }
 
 TEST(ShellMenu, CanGrowsThenSpreadsTheButtons) {

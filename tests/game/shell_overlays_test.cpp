@@ -41,17 +41,21 @@ TEST_F(ShellOverlays, ExitQuestionIsHiddenUntilTheBackKey) {
     EXPECT_EQ(w.first("exit_no")->shown_frame(), 1);
 }
 
-TEST_F(ShellOverlays, HeldBackKeyStacksPairs) {
-    hold_back(3);
-    // One pair is awake; the earlier pairs wait, suspended, under it.
+// Held for thousands of frames, the key once added a pair of buttons each
+// frame without bound; the question is asked once while it is up.
+TEST_F(ShellOverlays, HeldBackKeyAsksOnce) {
+    const int before = w.world().live_count();
+    hold_back(2000);
     EXPECT_EQ(w.count("exit_yes"), 1);
-    w.world().resume_all();
-    EXPECT_EQ(w.count("exit_yes"), 3);
-    EXPECT_EQ(w.count("exit_no"), 3);
+    EXPECT_EQ(w.count("menu_can_start"), 0);  // frozen
+    w.world().resume_all();                   // nothing waits under the pair either
+    EXPECT_EQ(w.count("exit_yes"), 1);
+    EXPECT_EQ(w.count("exit_no"), 1);
     EXPECT_EQ(w.count("exit_game"), 1);
+    EXPECT_EQ(w.world().live_count(), before + 2);
 }
 
-TEST_F(ShellOverlays, OneNoClosesEveryPair) {
+TEST_F(ShellOverlays, OneNoClosesTheQuestion) {
     hold_back(3);
     w.tap(kNoX, kAnswerY);
     w.world().resume_all();  // nothing is left waiting either

@@ -189,6 +189,20 @@ TEST_F(HttpTest, AServerThatNeverAnswersDoesNotHoldUpPollOrDrain) {
     EXPECT_EQ(http.in_flight(), 1U) << "still waiting for " << id;
 }  // the client is destroyed with the request still in flight
 
+TEST_F(HttpTest, RequestsStillInFlightAtExitAreNamedInOneLine) {
+    {
+        CurlHttp http(err);
+        http.post(url("/silent"));
+        http.post(url("/silent?again=1"));
+        for (int i = 0; i < 5; ++i) http.poll();
+        ASSERT_EQ(http.in_flight(), 2U);
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_EQ(err.str(),
+              "vimbo: 2 HTTP requests were still in flight at exit: 1 to host \"127.0.0.1\", 2 to "
+              "host \"127.0.0.1\"\n");
+}
+
 TEST_F(HttpTest, DrainCollectsWhatFinishesMeanwhile) {
     CurlHttp http(err);
     const int a = http.post(url("/handle_score.php?a=1"));

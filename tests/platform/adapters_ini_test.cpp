@@ -1,5 +1,6 @@
-// The saved files on a real disk: damaged files open empty with one line on
-// stderr, commits are atomic and a failed commit leaves the old file alone.
+// The saved files on a real disk: damaged files give what can still be read
+// with one line on stderr and are kept aside before a commit replaces them,
+// commits are atomic and a failed commit leaves the old file alone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -97,43 +98,144 @@ TEST_F(IniStoreTest, CreatesItsMissingFolder) {
     EXPECT_EQ(err.str(), "");
 }
 
+// A whole save: a name, a record of 50, a passed course and three mini-game records.
+const std::vector<std::pair<std::string, std::string>> kWholeSave = {
+    {"player/playername", "ABCDE1"}, {"scores/hiscore", "50"}, {"tutorial/tuto_a", "1"},
+    {"minigames/hibasket", "7"},     {"minigames/hiabc", "8"}, {"minigames/hiwestern", "9"},
+};
+
+std::string whole_save_with(const std::string& damage_after_record, const std::string& tail) {
+    return "[player]\nplayername=ABCDE1\n[scores]\nhiscore=50\n" + damage_after_record +
+           "[tutorial]\ntuto_a=1\n[minigames]\nhibasket=7\nhiabc=8\nhiwestern=9\n" + tail;
+}
+
 struct BadFile {
     const char* label;
     std::string content;
-    const char* problem;  // part of the one stderr line
+    const char* problem;            // part of the one stderr line
+    std::vector<std::string> lost;  // section/key of the save that cannot be read
 };
 
-TEST_F(IniStoreTest, DamagedFilesGiveDefaultsWithOneLineAndAreReplacedByTheNextCommit) {
-    std::string huge = "[scores]\n";
-    while (huge.size() <= kIniMaxBytes) huge += "hiscore=1234567890\n";
+std::string value_of(const IniFile& f, const std::string& section_key) {
+    const auto slash = section_key.find('/');
+    return f.read_text(section_key.substr(0, slash), section_key.substr(slash + 1), "<missing>");
+}
+
+// One bad line once made the whole file read as empty, and the next write
+// kept only its own key: a whole save became "[scores] hiscore=3".
+TEST_F(IniStoreTest, DamagedFilesKeepEveryKeyThatCanBeReadAndAreKeptAsideBeforeACommit) {
+    std::string padding = ";";
+    while (padding.size() <= kIniMaxBytes) padding += "0123456789";
     const std::vector<BadFile> cases = {
-        {"binary", std::string("[scores]\nhiscore=5\0\x01\x02", 20), "NUL"},
-        {"huge", huge, "larger than 64 KiB"},
-        {"not ini", "this is not an ini file\nat all\n", "cannot be parsed"},
-        {"unclosed section", "[scores\nhiscore=5\n", "cannot be parsed as INI (line 1)"},
-        {"empty key", "[scores]\n=5\n", "cannot be parsed as INI (line 2)"},
-        {"not utf-8", "[scores]\nhiscore=5\nname=\xff\xfe\n", "not UTF-8"},
-        {"truncated utf-8", "[player]\nplayername=\xc3", "not UTF-8"},
+        {"a line without =",
+         whole_save_with("this is not a key\n", ""),
+         "cannot be parsed as INI (line 5)",
+         {}},
+        {"one Latin-1 byte",
+         whole_save_with("city=M\xfcnchen\n", ""),
+         "not UTF-8 text (line 5)",
+         {}},
+        {"larger than 64 KiB",
+         whole_save_with("", padding + "\nlost=1\n"),
+         "larger than 64 KiB",
+         {}},
+        {"NUL bytes", whole_save_with(std::string("x=1\0\x01\x02\n", 7), ""), "NUL", {}},
+        {"empty key", whole_save_with("=5\n", ""), "cannot be parsed as INI (line 5)", {}},
+        {"truncated utf-8",
+         whole_save_with("", "[extra]\nname=\xc3"),
+         "not UTF-8 text (line 12)",
+         {}},
+        {"unclosed section",
+         "[player]\nplayername=ABCDE1\n[scores]\nhiscore=50\n[tutorial\ntuto_a=1\n"
+         "[minigames]\nhibasket=7\nhiabc=8\nhiwestern=9\n",
+         "cannot be parsed as INI (line 5)",
+         {"tutorial/tuto_a"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        fs::remove_all(tmp.path());
+        fs::create_directory(tmp.path());
         err.str("");
         put("vimbo_data_115.ini", c.content);
         SimpleIniStore store(tmp.path(), err);
         EXPECT_TRUE(store.exists("vimbo_data_115.ini"));
-        auto f = store.open("vimbo_data_115.ini");
-        EXPECT_FALSE(f->has_key("scores", "hiscore"));
-        EXPECT_EQ(f->read_number("scores", "hiscore", 0), 0);
+        for (int open = 0; open < 3; ++open) {  // the loaders open it more than once
+            auto f = store.open("vimbo_data_115.ini");
+            for (const auto& [key, value] : kWholeSave) {
+                const bool lost = std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+                EXPECT_EQ(value_of(*f, key), lost ? "<missing>" : value) << key;
+            }
+        }
         EXPECT_EQ(line_count(err.str()), 1) << err.str();
         EXPECT_NE(err.str().find("vimbo_data_115.ini"), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();
 
-        f->write_number("scores", "hiscore", 9);
+        auto f = store.open("vimbo_data_115.ini");
+        f->write_number("scores", "hiscore", 3);
         EXPECT_TRUE(f->close());
+        EXPECT_EQ(line_count(err.str()), 2) << err.str();
+        EXPECT_NE(err.str().find("kept as \"vimbo_data_115.ini.damaged\""), std::string::npos)
+            << err.str();
+        EXPECT_EQ(contents("vimbo_data_115.ini.damaged"), c.content);
+
         auto again = store.open("vimbo_data_115.ini");
-        EXPECT_EQ(again->read_number("scores", "hiscore", 0), 9);
-        EXPECT_EQ(line_count(err.str()), 1) << "the rewritten file reads cleanly: " << err.str();
+        for (const auto& [key, value] : kWholeSave) {
+            const bool lost = std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+            const std::string want = key == "scores/hiscore" ? "3" : lost ? "<missing>" : value;
+            EXPECT_EQ(value_of(*again, key), want) << key;
+        }
+        EXPECT_EQ(line_count(err.str()), 2) << "the rewritten file reads cleanly: " << err.str();
     }
+}
+
+TEST_F(IniStoreTest, EveryDamagedVersionIsKeptAndNoneIsOverwritten) {
+    SimpleIniStore store(tmp.path(), err);
+    for (int round = 1; round <= 3; ++round) {
+        put("stats_115.ini", "[game_stats]\ntotalgames=" + std::to_string(round) + "\nbroken\n");
+        auto f = store.open("stats_115.ini");
+        EXPECT_EQ(f->read_number("game_stats", "totalgames", 0), round);
+        f->write_number("game_stats", "totalpoints", 1);
+        EXPECT_TRUE(f->close());
+    }
+    EXPECT_EQ(contents("stats_115.ini.damaged"), "[game_stats]\ntotalgames=1\nbroken\n");
+    EXPECT_EQ(contents("stats_115.ini.damaged-2"), "[game_stats]\ntotalgames=2\nbroken\n");
+    EXPECT_EQ(contents("stats_115.ini.damaged-3"), "[game_stats]\ntotalgames=3\nbroken\n");
+    EXPECT_EQ(line_count(err.str()), 6) << err.str();
+}
+
+TEST_F(IniStoreTest, WithCommitsInTheBackgroundTheDamagedFileIsKeptToo) {
+    const std::string damaged = whole_save_with("broken line\n", "");
+    put("vimbo_data_115.ini", damaged);
+    {
+        SimpleIniStore store(tmp.path(), err, Commits::in_background);
+        auto f = store.open("vimbo_data_115.ini");
+        f->write_number("scores", "hiscore", 3);
+        EXPECT_TRUE(f->close());
+        EXPECT_EQ(store.open("vimbo_data_115.ini")->read_text("player", "playername", ""),
+                  "ABCDE1");
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(contents("vimbo_data_115.ini.damaged"), damaged);
+    SimpleIniStore again(tmp.path(), err);
+    auto f = again.open("vimbo_data_115.ini");
+    EXPECT_EQ(f->read_number("scores", "hiscore", 0), 3);
+    EXPECT_EQ(f->read_number("minigames", "hiwestern", 0), 9);
+    EXPECT_EQ(line_count(err.str()), 2) << err.str();
+}
+
+// A kill in the middle of a commit leaves its temporary file; the next start
+// clears such files away and nothing else.
+TEST_F(IniStoreTest, TemporaryFilesOfInterruptedCommitsAreRemovedAtStart) {
+    put(".vimbo_data_115.ini.tmp.a1B2c3", "[scores]\nhiscore=");
+    put(".stats_115.ini.tmp.XyZ123", "");
+    put("vimbo_data_115.ini", "[scores]\nhiscore=5\n");
+    put(".hidden.tmp.toolongname", "mine");
+    put("notes.tmp.abcdef", "mine");
+    SimpleIniStore store(tmp.path(), err);
+    EXPECT_EQ(entries(), (std::vector<std::string>{".hidden.tmp.toolongname", "notes.tmp.abcdef",
+                                                   "vimbo_data_115.ini"}));
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("removed 2 unfinished saves"), std::string::npos) << err.str();
 }
 
 TEST_F(IniStoreTest, AByteOrderMarkAndCrLfLinesAreFine) {
@@ -507,9 +609,13 @@ TEST_F(IniStoreTest, InTheBackgroundAKillDuringABurstLeavesEveryFileWhole) {
         if (child == 0) {
             std::ostringstream quiet;
             SimpleIniStore store(tmp.path(), quiet, Commits::in_background);
-            auto a = store.open("vimbo_data_115.ini");
-            int n = static_cast<int>(a->read_number("scores", "hiscore", 0));
-            a.reset();
+            // Go on from the newest version either file holds: the writer may
+            // have put a newer text of one file on disk than of the other.
+            int n = 0;
+            for (const char* file : {"vimbo_data_115.ini", "stats_115.ini"}) {
+                auto f = store.open(file);
+                n = std::max(n, static_cast<int>(f->read_number("scores", "hiscore", 0)));
+            }
             for (;;) {
                 ++n;
                 for (const auto& [file, pad] :

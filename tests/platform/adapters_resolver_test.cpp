@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/resolver.hpp"
 
@@ -47,6 +50,30 @@ TEST(SystemResolver, ANameWithoutAnAddressGivesNothing) {
     SystemResolver resolver(err);
     EXPECT_EQ(resolver.resolve("vimbo-scores.invalid", 300), "");
     EXPECT_NE(err.str().find("vimbo-scores.invalid"), std::string::npos) << err.str();
+}
+
+TEST(SystemResolver, InTheBackgroundNobodyWaitsAndTheAnswersComeLater) {
+    std::ostringstream err;
+    SystemResolver waits(err);
+    EXPECT_EQ(waits.start("localhost", 2000), 0) << "the headless host's resolver always waits";
+
+    SystemResolver background(err, true);
+    const int local = background.start("localhost", 2000);
+    const int refused = background.start("bad host!", 2000);
+    EXPECT_GT(local, 0);
+    EXPECT_NE(refused, local);
+    std::vector<Resolver::Answer> got;
+    for (int i = 0; i < 400 && got.size() < 2; ++i) {
+        for (auto& a : background.answers()) got.push_back(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(got.size(), 2u);
+    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    EXPECT_EQ(got[0].id, local);
+    EXPECT_FALSE(got[0].address.empty());
+    EXPECT_EQ(got[1].id, refused);
+    EXPECT_EQ(got[1].address, "");
+    EXPECT_TRUE(background.answers().empty());
 }
 
 TEST(HostName, FormIsLettersDigitsDotsAndDashes) {

@@ -237,6 +237,31 @@ InputEvent touch_at(InputEvent::Type type, double x, double y) {
     return e;
 }
 
+// A 1 MB reply was wrapped again on every frame (0.39 s a frame) and pushed
+// the OK button off the field past about 34 lines.
+TEST_F(CanvasTest, AHugeReplyIsLaidOutOnceAndKeepsItsButtonOnTheField) {
+    if (!fs::exists(kSystemFont)) GTEST_SKIP() << "no font to test with";
+    fs::copy_file(kSystemFont, assets_ / "fonts" / "fnt_ui.ttf");
+    std::string words;
+    while (words.size() < 1000000) words += "{\"status\":[1,2,3]} ";
+    const std::string cases[] = {words, std::string(1000000, 'x'), std::string(2000, '\n')};
+    NoScreen screen;
+    SdlDialogs dialogs(screen);
+    for (const std::string& reply : cases) {
+        dialogs.show(reply);
+        const auto before = dialogs.layouts_made();
+        for (int frame = 0; frame < 5; ++frame) dialogs.draw(*canvas_);
+        EXPECT_EQ(dialogs.layouts_made(), before + 1);
+        const Box ok = dialogs.ok_button();
+        EXPECT_GE(ok.top, 0);
+        EXPECT_LE(ok.bottom, 800);
+        EXPECT_TRUE(
+            dialogs.consume(touch_at(InputEvent::Type::down, 240, (ok.top + ok.bottom) / 2)));
+        EXPECT_TRUE(dialogs.consume(touch_at(InputEvent::Type::up, 240, (ok.top + ok.bottom) / 2)));
+        EXPECT_FALSE(dialogs.showing());
+    }
+}
+
 TEST_F(CanvasTest, AMessageBoxKeepsOnlyItsOwnClickFromTheGame) {
     if (!fs::exists(kSystemFont)) GTEST_SKIP() << "no font to test with";
     fs::copy_file(kSystemFont, assets_ / "fonts" / "fnt_ui.ttf");

@@ -90,9 +90,31 @@ TEST(WrapText, BreaksAtSpacesAndLineBreaks) {
         {"short", 100, {"short"}},
         {"BLOQUEADO, CONSIGUE 40 PUNTOS", 120, {"BLOQUEADO,", "CONSIGUE 40", "PUNTOS"}},
         {"one\ntwo three", 1000, {"one", "two three"}},
-        {"averyveryverylongword x", 50, {"averyveryverylongword", "x"}},
+        {"averyveryverylongword x", 50, {"avery", "veryv", "erylo", "ngwor", "d x"}},
+        {"one\n", 100, {"one"}},
+        {"a  b\t\tc", 100, {"a b c"}},
     };
     for (const auto& c : cases) EXPECT_EQ(wrap_text(c.text, c.width, measure), c.lines) << c.text;
+}
+
+TEST(WrapText, StopsAtItsLinesAndEndsInAnEllipsis) {
+    const auto measure = [](const std::string& s) { return 10.0 * static_cast<double>(s.size()); };
+    const std::string ellipsis = "\xE2\x80\xA6";
+    struct Case {
+        std::string text;
+        std::size_t max_lines;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aa bb cc dd", 3, {"aa", "bb", ellipsis}},
+        {"aa bb cc", 3, {"aa", "bb", "cc"}},
+        {std::string(1000000, 'z'), 2, {"zzzz", ellipsis}},
+        {"1\n2\n3\n4", 2, {"1", ellipsis}},
+        {"\xC3\x89\xC3\x89\xC3\x89", 0, {"\xC3\x89\xC3\x89", "\xC3\x89"}},  // whole characters
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wrap_text(c.text, 40, measure, c.max_lines), c.lines) << c.text.substr(0, 20);
+    }
 }
 
 TEST(EraseLastCharacter, RemovesAWholeUtf8Character) {

@@ -179,5 +179,137 @@ TEST_F(ScoreboardEndToEnd, TheConsoleShowsRawAndGarbageRepliesAndGoesOn) {
     EXPECT_EQ(net.world->frame(), before + 5);
 }
 
+// ---------------------------------------------------------------- a hostile service
+// A scoreboard service that answers as badly as it can: nested without
+// bound, huge, slow, garbage, cut short, or sending the client round in
+// circles.
+class HostileService {
+public:
+    enum class Mode { deep, huge, too_big, slow, garbage, truncated, redirect_loop };
+    std::atomic<Mode> mode{Mode::deep};
+
+    static std::string deep_reply() {
+        std::string nested(100000, '[');
+        nested += std::string(100000, ']');
+        return "{\"status\":" + nested + "}";
+    }
+    static std::string huge_reply() {
+        std::string pad(kHttpMaxBody - 100, 'x');
+        return "{\"status\":\"success\",\"pad\":\"" + pad + "\"}";
+    }
+    static std::string slow_reply() { return "{\"status\":\"slow\"}"; }
+
+    HostileService() {
+        server_.Post("/handle_score.php", [this](const httplib::Request&, httplib::Response& res) {
+            switch (mode.load()) {
+                case Mode::deep:
+                    res.set_content(deep_reply(), "application/json");
+                    break;
+                case Mode::huge:
+                    res.set_content(huge_reply(), "application/json");
+                    break;
+                case Mode::too_big:
+                    res.set_content(std::string(2 * kHttpMaxBody, '['), "application/json");
+                    break;
+                case Mode::slow:
+                    // A byte at a time, a little apart.
+                    res.set_chunked_content_provider(
+                        "application/json", [this](size_t offset, httplib::DataSink& sink) {
+                            const std::string body = slow_reply();
+                            if (offset >= body.size() || stop_) {
+                                sink.done();
+                                return true;
+                            }
+                            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                            return sink.write(body.data() + offset, 1);
+                        });
+                    break;
+                case Mode::garbage:
+                    res.set_content(std::string("\x1b[2J\x00\xff\xfe{\"status\":", 16),
+                                    "text/plain");
+                    break;
+                case Mode::truncated:
+                    // Promises 1000 bytes, sends 20 and hangs up.
+                    res.set_content_provider(1000, "application/json",
+                                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                                                 if (offset > 0) return false;
+                                                 const std::string part = "{\"status\":\"succ...";
+                                                 sink.write(part.data(), part.size());
+                                                 return true;
+                                             });
+                    break;
+                case Mode::redirect_loop:
+                    res.set_redirect("/handle_score.php?again=1", 302);
+                    break;
+            }
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < kRounds && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(kPause);
+    }
+    ~HostileService() {
+        stop_ = true;
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    HostileService(const HostileService&) = delete;
+    HostileService& operator=(const HostileService&) = delete;
+
+    bool running() const { return port_ > 0 && server_.is_running(); }
+    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    std::atomic<bool> stop_{false};
+};
+
+TEST(ScoreboardHostile, NoReplyCrashesOrStallsTheConsole) {
+    HostileService service;
+    ASSERT_TRUE(service.running());
+    using M = HostileService::Mode;
+    struct Case {
+        const char* name;
+        M mode;
+        std::string shown;  // "null" for a failed request
+        std::string status_read;
+    };
+    const Case cases[] = {
+        {"nested 100,000 deep", M::deep, HostileService::deep_reply(), ""},
+        {"just under the size cap", M::huge, HostileService::huge_reply(), "\"success\""},
+        {"over the size cap", M::too_big, "null", ""},
+        {"a byte at a time", M::slow, HostileService::slow_reply(), "\"slow\""},
+        {"garbage", M::garbage, std::string("\x1b[2J\x00\xff\xfe{\"status\":", 16), ""},
+        {"cut short", M::truncated, "null", ""},
+        {"a redirect loop", M::redirect_loop, "null", ""},
+    };
+    NetworkedGame net(service.base_url());
+    net.game.g.hiscore = 0;
+    net.go(kConsoleScreen);
+    auto* console = dynamic_cast<game::ScoreboardConsole*>(net.world->first("scoreboard_console"));
+    ASSERT_NE(console, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.mode = c.mode;
+        const std::size_t shown_before = net.dialogs.waited.size();
+        const std::int64_t frame_before = net.world->frame();
+        net.press_key(Key::space);
+        ASSERT_TRUE(net.run_until([&] { return net.dialogs.waited.size() > shown_before; }));
+        EXPECT_GT(net.world->frame(), frame_before);
+        EXPECT_EQ(net.dialogs.waited.back().size(), c.shown.size());
+        EXPECT_EQ(net.dialogs.waited.back(), c.shown);
+        EXPECT_EQ(console->last_status(), c.status_read);
+        EXPECT_EQ(net.http.in_flight(), 0u);
+    }
+    // A service that is not there at all.
+    NetworkedGame refused("http://127.0.0.1:1");
+    refused.go(kConsoleScreen);
+    refused.press_key(Key::space);
+    ASSERT_TRUE(refused.run_until([&] { return refused.dialogs.waited.size() == 1; }));
+    EXPECT_EQ(refused.dialogs.waited[0], "null");
+}
+
 }  // namespace
 }  // namespace vimbo::test

@@ -7,19 +7,20 @@ namespace vimbo::game {
 
 void add_run_sprites(World& world) {
     // Cans and cats, centred on their entity; every look that can be half of a
-    // pair is at most 120 px wide, the distance between the halves.
+    // pair is narrower than 120 px, the distance between the halves, so that a
+    // tap on the line between them reaches only one.
     world.add_sprite({"spr_can", 6, 110, 150, 55, 75});
-    world.add_sprite({"spr_cat", 4, 120, 150, 60, 75});
-    world.add_sprite({"spr_pichi_normal", 4, 120, 150, 60, 75});
-    world.add_sprite({"spr_cats_angry", 2, 120, 150, 60, 75});
+    world.add_sprite({"spr_cat", 4, 118, 150, 59, 75});
+    world.add_sprite({"spr_pichi_normal", 4, 118, 150, 59, 75});
+    world.add_sprite({"spr_cats_angry", 2, 118, 150, 59, 75});
 
     // Decoys: the can dressed as a cat, the cat hiding in a can costume (with
     // its marker overlay and its two outcomes) and the ball of yarn.
-    world.add_sprite({"spr_can_falsecat", 2, 120, 150, 60, 75});
-    world.add_sprite({"spr_cat_falsecan", 4, 120, 150, 60, 75});
-    world.add_sprite({"spr_cat_empty", 2, 120, 150, 60, 75});
-    world.add_sprite({"spr_cat_falsecan_piju", 6, 120, 150, 60, 75});
-    world.add_sprite({"spr_cat_falsecan_pichi", 6, 120, 150, 60, 75});
+    world.add_sprite({"spr_can_falsecat", 2, 118, 150, 59, 75});
+    world.add_sprite({"spr_cat_falsecan", 4, 118, 150, 59, 75});
+    world.add_sprite({"spr_cat_empty", 2, 118, 150, 59, 75});
+    world.add_sprite({"spr_cat_falsecan_piju", 6, 118, 150, 59, 75});
+    world.add_sprite({"spr_cat_falsecan_pichi", 6, 118, 150, 59, 75});
     world.add_sprite({"spr_can_distraction", 4, 150, 150, 75, 75});
 
     // Comic hit splashes (the run shows frames 0..9, the nesting split 0..10,
@@ -62,7 +63,7 @@ void add_run_sprites(World& world) {
 
     // Droppings: the can, the can after the tap and one dropping (drawn small,
     // shown three and a half times its size).
-    world.add_sprite({"spr_can_shit", 4, 120, 150, 60, 75});
+    world.add_sprite({"spr_can_shit", 4, 118, 150, 59, 75});
     world.add_sprite({"spr_shit_out", 4, 150, 150, 75, 75});
     world.add_sprite({"spr_shit", 4, 24, 20, 12, 10});
 
@@ -76,20 +77,20 @@ void add_run_sprites(World& world) {
     world.add_sprite({"spr_smoke_out", 6, 170, 190, 85, 110});
     world.add_sprite({"spr_toxic_out", 6, 170, 190, 85, 110});
 
-    // Cans with a cat inside, all 120 px wide so that the halves of a pair
+    // Cans with a cat inside, all 118 px wide so that the halves of a pair
     // (120 px apart) never share a press: the can drawn under the eyes and
     // the can's colour drawn with the tail and the can'n'cat share one place.
-    world.add_sprite({"spr_can_normal", 6, 120, 160, 60, 90});
-    world.add_sprite({"spr_only_colours", 6, 120, 160, 60, 90});
-    world.add_sprite({"spr_cat_eyes_piju", 4, 120, 160, 60, 90});
-    world.add_sprite({"spr_cat_eyes_pichi", 4, 120, 160, 60, 90});
-    world.add_sprite({"spr_cat_eyes_fail", 2, 120, 160, 60, 90});
-    world.add_sprite({"spr_catncan", 4, 120, 160, 60, 90});
-    world.add_sprite({"spr_catncan_piju", 6, 120, 160, 60, 90});
-    world.add_sprite({"spr_catncan_pichi", 6, 120, 160, 60, 90});
-    world.add_sprite({"spr_cat_tail", 4, 120, 160, 60, 90});
-    world.add_sprite({"spr_cat_tail_pichi", 4, 120, 160, 60, 90});
-    world.add_sprite({"spr_cat_tail_angry", 2, 120, 160, 60, 90});
+    world.add_sprite({"spr_can_normal", 6, 118, 160, 59, 90});
+    world.add_sprite({"spr_only_colours", 6, 118, 160, 59, 90});
+    world.add_sprite({"spr_cat_eyes_piju", 4, 118, 160, 59, 90});
+    world.add_sprite({"spr_cat_eyes_pichi", 4, 118, 160, 59, 90});
+    world.add_sprite({"spr_cat_eyes_fail", 2, 118, 160, 59, 90});
+    world.add_sprite({"spr_catncan", 4, 118, 160, 59, 90});
+    world.add_sprite({"spr_catncan_piju", 6, 118, 160, 59, 90});
+    world.add_sprite({"spr_catncan_pichi", 6, 118, 160, 59, 90});
+    world.add_sprite({"spr_cat_tail", 4, 118, 160, 59, 90});
+    world.add_sprite({"spr_cat_tail_pichi", 4, 118, 160, 59, 90});
+    world.add_sprite({"spr_cat_tail_angry", 2, 118, 160, 59, 90});
 
     // The cat lying over the can under it (the can is a plain can look).
     world.add_sprite({"spr_can_away_cat", 4, 180, 170, 90, 100});

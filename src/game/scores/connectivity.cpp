@@ -15,23 +15,28 @@ constexpr double kOffline = 1;
 
 }  // namespace
 
-bool device_online(World& world, const ScoreboardSettings& settings) {
-    const std::string answer =
-        world.resolver().resolve(settings.connectivity_host, kResolveTimeoutMs);
-    return answer.find('.') != std::string::npos;
+void check_online(Entity& asker, const ScoreboardSettings& settings,
+                  std::function<void(bool online)> then) {
+    asker.world().look_up(asker, settings.connectivity_host, kResolveTimeoutMs,
+                          [then = std::move(then)](const std::string& answer) {
+                              then(answer.find('.') != std::string::npos);
+                          });
 }
 
-void update_offline_flag(World& world, GlobalState& g, const ScoreboardSettings& settings) {
+void update_offline_flag(Entity& asker, GlobalState& g, const ScoreboardSettings& settings) {
     if (!settings.enabled) return;
-    if (near(g.score_http, kOffline)) {
-        if (device_online(world, settings)) {
-            g.score_http = kOnline;
+    World& world = asker.world();
+    check_online(asker, settings, [&world, &g](bool online) {
+        if (near(g.score_http, kOffline)) {
+            if (online) {
+                g.score_http = kOnline;
+                save_score_http(world, g.score_http);
+            }
+        } else if (!online) {
+            g.score_http = kOffline;
             save_score_http(world, g.score_http);
         }
-    } else if (!device_online(world, settings)) {
-        g.score_http = kOffline;
-        save_score_http(world, g.score_http);
-    }
+    });
 }
 
 }  // namespace vimbo::game::scores

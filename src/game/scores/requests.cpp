@@ -75,4 +75,8 @@ std::string example_page_url(const std::string& base) {
     return base + kExamplePagePath;
 }
 
+std::vector<std::string> setting_query_keys() {
+    return {"tagid", "hash"};
+}
+
 }  // namespace vimbo::game::scores

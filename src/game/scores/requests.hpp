@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ports.hpp"
 
@@ -32,5 +33,9 @@ std::string score_list_url(const std::string& base, const std::string& tag_id);
 // The game's public scoreboard and the service's example scoreboard.
 std::string public_page_url(const std::string& base);
 std::string example_page_url(const std::string& base);
+
+// The query keys whose values are settings or made with one (the tag
+// identifier, the digest): the trace never shows them.
+std::vector<std::string> setting_query_keys();
 
 }  // namespace vimbo::game::scores

@@ -45,7 +45,7 @@ constexpr const char* kScoreFont = "fnt_score";
 
 // ---------------------------------------------------------------- master
 void ScoreMaster::on_create() {
-    scores::update_offline_flag(world(), g(), game().scoreboard);
+    scores::update_offline_flag(*this, g(), game().scoreboard);
     score_banner = 0;
     set_timer(kBannerLockTimer, kBannerLockFrames);
     if (g().gamescore > g().hiscore) {

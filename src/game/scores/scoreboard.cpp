@@ -1,11 +1,12 @@
 #include "game/scores/scoreboard.hpp"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <string>
 
 #include "core/number.hpp"
 #include "game/scores/connectivity.hpp"
+#include "game/scores/replies.hpp"
 #include "game/scores/requests.hpp"
 #include "game/shell/menu.hpp"
 #include "game/shell/saved_data.hpp"
@@ -42,21 +43,30 @@ std::string record_text(double record) {
 
 // One connectivity check of the console: offline, the flag is set and written
 // with `save_offline`; online, the score entry comes, once: a second one
-// would post twice and open the page twice.
+// would post twice and open the page twice. `next` follows either way.
 void check_connection(Entity& console, GlobalState& g, const ScoreboardSettings& s,
-                      void (*save_offline)(World&)) {
-    if (!scores::device_online(console.world(), s)) {
-        g.score_http = kOffline;
-        save_offline(console.world());
-    } else if (console.world().find_at("score_http", kEntryX, kEntryY) == nullptr) {
-        console.create("score_http", kEntryX, kEntryY);
-    }
+                      void (*save_offline)(World&), std::function<void()> next) {
+    scores::check_online(
+        console, s, [&console, &g, save_offline, next = std::move(next)](bool online) {
+            if (!online) {
+                g.score_http = kOffline;
+                save_offline(console.world());
+            } else if (console.world().find_at("score_http", kEntryX, kEntryY) == nullptr) {
+                console.create("score_http", kEntryX, kEntryY);
+            }
+            next();
+        });
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- entry
 void ScoreHttp::on_create() {
+    // A connectivity test still under way decides the offline flag first.
+    world().after_lookups(*this, [this] { post_record(); });
+}
+
+void ScoreHttp::post_record() {
     const ScoreboardSettings& s = game().scoreboard;
     if (!s.enabled || !(g().hiscore > 0) || !near(g().score_http, kOnline)) return;
     const std::string score = record_text(g().hiscore);
@@ -82,8 +92,11 @@ void ScoreHttp::on_release() {
 void ScoreboardConsole::on_create() {
     const ScoreboardSettings& s = game().scoreboard;
     if (s.enabled) {
-        check_connection(*this, g(), s, save_console_offline);
-        if (near(g().score_http, kOffline)) check_connection(*this, g(), s, save_legacy_offline);
+        check_connection(*this, g(), s, save_console_offline, [this, &s] {
+            if (near(g().score_http, kOffline)) {
+                check_connection(*this, g(), s, save_legacy_offline, [] {});
+            }
+        });
     }
     last_request_ = 0;
     sent_.clear();
@@ -137,9 +150,7 @@ void ScoreboardConsole::on_http(const HttpReply& reply) {
     world().dialogs().show_and_wait(text);
     // The service answers with a JSON object; its "status" is read and kept
     // no further. Anything else is left alone.
-    const nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
-    last_status_ =
-        answer.is_object() && answer.contains("status") ? answer.at("status").dump() : "";
+    last_status_ = scores::reply_status(text);
 }
 
 void ScoreboardConsole::on_draw(Canvas& c) {

@@ -22,6 +22,7 @@ protected:
     void on_release() override;
 
 private:
+    void post_record();
     int last_request_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "game/shell/keyboard.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "game/shell/saved_data.hpp"
 #include "game/shell/title.hpp"
@@ -82,6 +84,12 @@ KeyAt key_at(double px, double py) {
 }
 
 }  // namespace
+
+bool is_name_character(char c) {
+    return c != ' ' && std::any_of(kCaptions.begin(), kCaptions.end(), [c](const char* row) {
+               return std::string_view(row).find(c) != std::string_view::npos;
+           });
+}
 
 // ---------------------------------------------------------------- opening
 void TitleKbMaster::on_create() {

@@ -10,6 +10,8 @@ namespace vimbo::game {
 
 inline constexpr std::size_t kNameMin = 5;
 inline constexpr std::size_t kNameMax = 12;
+// Whether the keyboard has a key for this character.
+bool is_name_character(char c);
 
 class TitleKbMaster final : public Actor {
 protected:

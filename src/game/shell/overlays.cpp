@@ -25,7 +25,9 @@ void ExitGame::on_create() {
 }
 
 void ExitGame::on_key_held(Key k) {
-    if (k != Key::back) return;
+    // Held for many frames, the key asks once: one pair of buttons, one freeze.
+    if (k != Key::back || asking_) return;
+    asking_ = true;
     world().suspend_all_except(this);
     alpha = 1;
     create("exit_yes", kYesX, kAnswerY);
@@ -38,6 +40,7 @@ void ExitGame::on_frame() {
     world().each("exit_no", [](Entity& e) { e.remove(); });
     alpha = 0;
     activation = 0;
+    asking_ = false;
 }
 
 void ExitYes::on_create() {

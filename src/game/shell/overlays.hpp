@@ -14,6 +14,9 @@ protected:
     void on_create() override;
     void on_key_held(Key k) override;
     void on_frame() override;
+
+private:
+    bool asking_ = false;  // its pair of buttons is up
 };
 
 class ExitYes final : public Button {

@@ -9,6 +9,7 @@
 
 #include "game/game.hpp"
 #include "game/registry.hpp"
+#include "game/shell/saved_ranges.hpp"
 
 namespace vimbo::game {
 
@@ -31,19 +32,20 @@ bool written_at_run_end(const Field& field) {
 
 constexpr double kDefault = 0;
 
-// A saved number, 0 when the key is missing; a value that is not a number
-// is reported and read as 0.
+// A saved number, 0 when the key is missing; the store reports a value that
+// is not a number (once, its bytes escaped) and gives 0 for it; a value out
+// of its range becomes the nearest valid one.
 double read_number(const IniFile& f, const Field& field) {
     if (!f.has_key(field.section, field.name)) return kDefault;
-    const double v =
-        f.read_number(field.section, field.name, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isfinite(v)) {
-        std::cerr << "vimbo: " << field.file << " [" << field.section << "] " << field.name
-                  << " holds '" << f.read_text(field.section, field.name, "")
-                  << "', not a number; using 0\n";
-        return kDefault;
-    }
-    return v;
+    return within_range(field.file, field.section, field.name,
+                        f.read_number(field.section, field.name, kDefault));
+}
+
+// The saved name, as the keyboard could have typed it.
+std::string read_name(const IniFile& f) {
+    const Field& name = field_of(&GlobalState::playername);
+    return typable_name(name.file, name.section, name.name,
+                        f.read_text(name.section, name.name, saved::kNameKeyMissing));
 }
 
 void read_into(const IniFile& f, GlobalState& g, const Field& field) {
@@ -124,7 +126,7 @@ void load_player_name(World& world, GlobalState& g) {
         return;
     }
     std::unique_ptr<IniFile> f = world.ini().open(name.file);
-    g.playername = f->read_text(name.section, name.name, saved::kNameKeyMissing);
+    g.playername = read_name(*f);
     f->close();
 }
 
@@ -148,7 +150,7 @@ void save_playername(World& world, GlobalState& g) {
         f->close();
     }
     std::unique_ptr<IniFile> f = world.ini().open(name.file);
-    g.playername = f->read_text(name.section, name.name, saved::kNameKeyMissing);
+    g.playername = read_name(*f);
     f->close();
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "core/world.hpp"
 #include "game/global_state.hpp"
@@ -29,9 +31,26 @@ inline constexpr const char* kNameKeyMissing = "0";
 
 // A saved number: its key (the field's own name) and its field.
 struct NumberKey {
-    const char* key;
-    double GlobalState::*field;
+    const char* key = nullptr;
+    double GlobalState::*field = nullptr;
 };
+
+// The saved numbers of one section, in the order of the field table.
+template <std::size_t N>
+constexpr std::array<NumberKey, N> section_keys(std::string_view section) {
+    std::array<NumberKey, N> out{};
+    std::size_t n = 0;
+    for (const Field& f : fields::kAll) {
+        if (f.type != FieldType::number || f.section == nullptr || f.section != section) continue;
+        if (n == N) throw "more saved numbers in the section than expected";
+        out[n++] = {f.name, f.number};
+    }
+    if (n != N) throw "fewer saved numbers in the section than expected";
+    return out;
+}
+
+// The twelve death counters of the run, in the order of the statistics screen.
+inline constexpr std::array<NumberKey, 12> kDeathCounters = section_keys<12>(kDeathStatsSection);
 
 }  // namespace saved
 

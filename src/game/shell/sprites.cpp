@@ -26,10 +26,10 @@ void add_ui_sprites(World& world) {
     // button entity of the menu can share one position.
     world.add_sprite({"spr_menu_can", 2, 180, 240, 90, 120});
     world.add_sprite({"spr_menu_button_start", 4, 300, 90, 150, -140});
-    world.add_sprite({"spr_menu_button_tuto", 4, 200, 70, 215, -245});
-    world.add_sprite({"spr_menu_button_music", 4, 200, 70, -15, -245});
-    world.add_sprite({"spr_menu_button_score", 4, 200, 70, 215, -325});
-    world.add_sprite({"spr_menu_button_stats", 4, 200, 70, -15, -325});
+    world.add_sprite({"spr_menu_button_tuto", 4, 200, 64, 215, -245});
+    world.add_sprite({"spr_menu_button_music", 4, 200, 64, -15, -245});
+    world.add_sprite({"spr_menu_button_score", 4, 200, 64, 215, -325});
+    world.add_sprite({"spr_menu_button_stats", 4, 200, 64, -15, -325});
     world.add_sprite({"spr_menu_button_mini", 4, 200, 60, 100, 210});
     world.add_sprite({"spr_credits_button_locked", 1, 200, 60, 100, 30});
     world.add_sprite({"spr_credits_button", 4, 200, 60, 100, 30});

@@ -5,9 +5,10 @@ spr_cat_eyes_fail), the can's six colours (spr_only_colours), the can'n'cat and
 its outcomes (spr_catncan, spr_catncan_piju, spr_catncan_pichi) and the tail
 (spr_cat_tail, spr_cat_tail_pichi, spr_cat_tail_angry).
 
-Every picture is 120x160 with the piece's place at (60, 90), so that a can, its
-colour and what is drawn over it line up, and two of them 120 px apart (the
-halves of a pair) never overlap.
+Every picture is drawn on a 120x160 grid with the piece's place at (60, 90) and
+saved shrunk about that place to 118x160 (the place at (59, 90)), so that a can,
+its colour and what is drawn over it line up, and two of them 120 px apart (the
+halves of a pair) leave a gap between their press areas.
 
 Usage: python3 tools/art/run/make_cat_can_sprites.py [output folder]
 """
@@ -29,6 +30,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "sprites")
 
 W, H = 120, 160
+PAIR_W = 118  # the saved width: narrower than the 120 px between the halves of a pair
+PAIR_FIT = PAIR_W / W
 X0, YT, CW, CH = 17, 64, 86, 84  # the can: left edge, top rim, width, rim to bottom
 X1, CX = X0 + CW, X0 + CW / 2
 RY = CW * 0.12
@@ -39,6 +42,10 @@ COLOURS = [("#e0443a", "#ffd35a"), ("#2f7fd1", "#ffd03f"), ("#38a048", "#f4e04d"
 
 
 def save(doc, name):
+    """Shrinks the drawing about the piece's place to the pair's width, then writes it."""
+    doc.w = PAIR_W
+    doc.body = [group(doc.body, transform=f"translate({fmt(PAIR_W / 2)} 90) scale({fmt(PAIR_FIT)}) "
+                                          f"translate({fmt(-W / 2)} -90)")]
     doc.save(OUT, name)
 
 
@@ -84,7 +91,7 @@ def make_colours():
             d.add(e)
         for e in cylinder_shading(X0, X1, YA, YL, RY):
             d.add(e)
-        d.save(OUT, f"spr_only_colours_{f}.svg")
+        save(d, f"spr_only_colours_{f}.svg")
 
 
 # ---------------------------------------------------------------- eyes

@@ -31,9 +31,10 @@ def save(doc, name):
 
 
 # The halves of a pair stand 120 px apart, so every look that can be one (and
-# the overlays and outcomes drawn in its place) is 120 px wide: the 150 px
-# drawing is shrunk about the middle of its ground line to fit.
-PAIR_W = 120
+# the overlays and outcomes drawn in its place) is 118 px wide, leaving a gap
+# between the press areas: the 150 px drawing is shrunk about the middle of
+# its ground line to fit.
+PAIR_W = 118
 PAIR_FIT = PAIR_W / 150  # the whole 150 px drawing, shrunk to fit
 
 

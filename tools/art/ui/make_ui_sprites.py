@@ -405,18 +405,21 @@ def make_menu():
                 d.add(sparkle(sx, sy, r))
         save_frame(d, "spr_menu_can", f)
 
+    # The grid's buttons are shorter than the rows are apart, so the bottom row
+    # ends above the credits button and the music switch (no shared press).
+    kGridH = 64
     buttons = [
         ("spr_menu_button_start", 300, 90, "#3cc84a", "JUGAR", 44, "play"),
-        ("spr_menu_button_tuto", 200, 70, "#3a8dde", "TUTORIAL", 26, None),
-        ("spr_menu_button_music", 200, 70, "#9b59d0", "MÚSICA", 26, None),
-        ("spr_menu_button_score", 200, 70, "#ff9418", "PUNTOS", 26, None),
-        ("spr_menu_button_stats", 200, 70, "#16b39a", "ESTADÍSTICAS", 26, None),
+        ("spr_menu_button_tuto", 200, kGridH, "#3a8dde", "TUTORIAL", 26, None),
+        ("spr_menu_button_music", 200, kGridH, "#9b59d0", "MÚSICA", 26, None),
+        ("spr_menu_button_score", 200, kGridH, "#ff9418", "PUNTOS", 26, None),
+        ("spr_menu_button_stats", 200, kGridH, "#16b39a", "ESTADÍSTICAS", 26, None),
         ("spr_menu_button_mini", 200, 60, "#ff5fa2", "MINIJUEGOS", 24, None),
     ]
     # The four buttons of the grid share one caption size: the one at which
     # the longest label fits.
-    grid = [b for b in buttons if b[1] == 200 and b[2] == 70]
-    grid_cap = min(fitted_cap(label, cap, 200, 70, gap=0.7) for _, _, _, _, label, cap, _ in grid)
+    grid = [b for b in buttons if b[1] == 200 and b[2] == kGridH]
+    grid_cap = min(fitted_cap(label, cap, 200, kGridH, gap=0.7) for _, _, _, _, label, cap, _ in grid)
     for name, w, h, col, label, cap, icon in buttons:
         in_grid = (name, w, h, col, label, cap, icon) in grid
         for f in range(4):
