@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -23,6 +25,12 @@ constexpr int kPreparedDensities[] = {1, 2};
 constexpr unsigned kMaxPreparingThreads = 8;
 constexpr Color kPlaceholderColor = Color::rgb(0xFF00FF);
 constexpr double kFullTurn = 360;
+// Transparent pixels kept around a picture's visible part, so that a scaled
+// picture's edges blend into nothing as they did before the margins went.
+constexpr int kTrimBorder = 1;
+// Pictures at least this large (in field units squared) drawn faded get a
+// faded copy: the banners and overlays that fade over the whole screen.
+constexpr double kFadedCopyMinArea = 200.0 * 200.0;
 
 bool readable(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -124,6 +132,35 @@ SDL_Surface* in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaqu
     return opaque;
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent
+// (with kTrimBorder around it); false when the picture has none or when
+// nothing would be trimmed.
+bool visible_bounds(const SDL_Surface* s, SDL_Rect& r) {
+    const Uint32 amask = s->format->Amask;
+    if (amask == 0 || s->format->BytesPerPixel != 4) return false;
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        int first = 0;
+        while (first < s->w && (row[first] & amask) == 0) ++first;
+        if (first == s->w) continue;
+        int last = s->w - 1;
+        while ((row[last] & amask) == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) x0 = x1 = y0 = y1 = 0;  // nothing visible: one transparent pixel will do
+    x0 = std::max(0, x0 - kTrimBorder);
+    y0 = std::max(0, y0 - kTrimBorder);
+    x1 = std::min(s->w - 1, x1 + kTrimBorder);
+    y1 = std::min(s->h - 1, y1 + kTrimBorder);
+    r = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return r.w != s->w || r.h != s->h;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
@@ -164,17 +201,42 @@ std::string picture_file(const SpriteInfo& s, int frame) {
     return file;
 }
 
-SDL_Surface* SdlCanvas::decode(const SpriteInfo& s, int frame) const {
+SdlCanvas::Decoded SdlCanvas::decode(const SpriteInfo& s, int frame) const {
     const std::string file = picture_file(s, frame);
     const bool sized = s.width > 0 && s.height > 0;
+    SDL_Surface* surface = nullptr;
     // The build draws the pictures at the densities of the hosts' frames.
     for (const int d : kPreparedDensities) {
-        if (density_ != d) continue;
+        if (density_ != d || surface != nullptr) continue;
         const std::string png = assets_ + "/sprites/" + std::to_string(d) + "x/" + file + ".png";
-        if (SDL_Surface* surface = IMG_Load(png.c_str())) {
-            return in_texture_format(surface, format_, opaque_format_);
-        }
+        surface = IMG_Load(png.c_str());
     }
+    if (surface == nullptr) surface = rasterized(s, file, sized);
+    Decoded d{in_texture_format(surface, format_, opaque_format_), 0, 0, 0, 0};
+    if (d.surface == nullptr) return d;
+    d.full_w = d.surface->w;
+    d.full_h = d.surface->h;
+    // Only the visible part is kept: many pictures (the title's frames, the
+    // walls) are mostly transparent.
+    SDL_Rect r{};
+    if (!visible_bounds(d.surface, r)) return d;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, d.surface->format->format);
+    if (part == nullptr) return d;
+    for (int y = 0; y < r.h; ++y) {
+        std::memcpy(
+            static_cast<Uint8*>(part->pixels) + static_cast<std::ptrdiff_t>(y) * part->pitch,
+            static_cast<const Uint8*>(d.surface->pixels) +
+                static_cast<std::ptrdiff_t>(r.y + y) * d.surface->pitch + r.x * 4,
+            static_cast<std::size_t>(r.w) * 4);
+    }
+    SDL_FreeSurface(d.surface);
+    d.surface = part;
+    d.left = r.x;
+    d.top = r.y;
+    return d;
+}
+
+SDL_Surface* SdlCanvas::rasterized(const SpriteInfo& s, const std::string& file, bool sized) const {
     SDL_Surface* surface = nullptr;
     const std::string svg = assets_ + "/sprites/" + file + ".svg";
     if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
@@ -183,17 +245,23 @@ SDL_Surface* SdlCanvas::decode(const SpriteInfo& s, int frame) const {
                         : IMG_LoadSizedSVG_RW(rw, 0, 0);
         SDL_RWclose(rw);
     }
-    return in_texture_format(surface, format_, opaque_format_);
+    return surface;
 }
 
-void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface* surface) {
+void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded) {
     pic.width = s.width;
     pic.height = s.height;
-    if (surface != nullptr) {
+    if (SDL_Surface* surface = decoded.surface) {
         if (s.width <= 0 || s.height <= 0) {
-            pic.width = surface->w / density_;
-            pic.height = surface->h / density_;
+            pic.width = decoded.full_w / density_;
+            pic.height = decoded.full_h / density_;
         }
+        // Field units per pixel of the whole picture.
+        const double kx = pic.width / decoded.full_w, ky = pic.height / decoded.full_h;
+        pic.part_x = decoded.left * kx;
+        pic.part_y = decoded.top * ky;
+        pic.part_w = surface->w * kx;
+        pic.part_h = surface->h * ky;
         const bool opaque = surface->format->Amask == 0;
         pic.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
         SDL_FreeSurface(surface);
@@ -208,6 +276,11 @@ void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface*
     if (pic.width <= 0 || pic.height <= 0) {
         pic.width = std::max(pic.width, 16.0);
         pic.height = std::max(pic.height, 16.0);
+    }
+    if (!pic.texture) {  // the placeholder covers the whole picture
+        pic.part_x = pic.part_y = 0;
+        pic.part_w = pic.width;
+        pic.part_h = pic.height;
     }
 }
 
@@ -226,12 +299,12 @@ void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
     struct Job {
         const SpriteInfo* sprite;
         int frame;
-        SDL_Surface* surface = nullptr;
+        Decoded decoded;
     };
     std::vector<Job> jobs;
     for (const SpriteInfo* s : sprites) {
         for (int f = 0; f < std::max(1, s->frames); ++f) {
-            if (!pictures_.contains({s->name, f})) jobs.push_back({s, f});
+            if (!pictures_.contains({s->name, f})) jobs.push_back({s, f, {}});
         }
     }
     // The workers decode; this thread makes each picture's texture (textures
@@ -243,7 +316,7 @@ void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
     std::vector<std::size_t> ready;
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].surface = decode(*jobs[i].sprite, jobs[i].frame);
+            jobs[i].decoded = decode(*jobs[i].sprite, jobs[i].frame);
             const std::lock_guard hold(lock);
             ready.push_back(i);
             decoded.notify_one();
@@ -261,7 +334,7 @@ void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
         }
         for (const std::size_t i : batch) {
             Job& j = jobs[i];
-            adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.surface);
+            adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.decoded);
         }
         adopted += batch.size();
         batch.clear();
@@ -288,11 +361,90 @@ SDL_Texture* SdlCanvas::placeholder() {
     return placeholder_.get();
 }
 
+SurfacePtr SdlCanvas::read_back(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || SDL_BYTESPERPIXEL(format_) != 4) {
+        return nullptr;
+    }
+    TexturePtr target(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h));
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_));
+    if (!target || !pixels) return nullptr;
+    // The frame being drawn goes on afterwards as it was.
+    SDL_Texture* drawing_into = SDL_GetRenderTarget(renderer_);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{}, clip{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool ok = SDL_SetRenderTarget(renderer_, target.get()) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(t, SDL_ALPHA_OPAQUE);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        ok = SDL_RenderCopy(renderer_, t, nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, format_, pixels->pixels, pixels->pitch) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, drawing_into);
+    if (drawing_into != nullptr) {
+        SDL_RenderSetScale(renderer_, sx, sy);
+        SDL_RenderSetViewport(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    }
+    if (!ok) return nullptr;
+    return pixels;
+}
+
+SDL_Texture* SdlCanvas::at_strength(Picture& pic, Uint8 alpha) {
+    SDL_Texture* t = pic.texture.get();
+    // The software renderer fades a picture with transparent pixels in a
+    // slow generic loop; a copy with the fade in its alpha is blended on its
+    // fast path. The copy is made again only when the fade changes.
+    if (alpha == SDL_ALPHA_OPAQUE || pic.opaque || pic.fade_failed ||
+        pic.part_w * pic.part_h < kFadedCopyMinArea) {
+        return t;
+    }
+    if (!pic.faded) {
+        pic.pixels = read_back(t);
+        if (pic.pixels) {
+            pic.faded.reset(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING,
+                                              pic.pixels->w, pic.pixels->h));
+        }
+        if (!pic.faded) {
+            pic.fade_failed = true;
+            pic.pixels.reset();
+            return t;
+        }
+        SDL_SetTextureBlendMode(pic.faded.get(), SDL_BLENDMODE_BLEND);
+    }
+    if (pic.faded_alpha == alpha) return pic.faded.get();
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pic.faded.get(), nullptr, &out, &pitch) != 0) return t;
+    const SDL_Surface* in = pic.pixels.get();
+    const Uint32 amask = in->format->Amask;
+    const Uint8 ashift = in->format->Ashift;
+    // The renderer's own rounding: alpha times the fade over 255.
+    std::array<Uint32, 256> faded{};
+    for (Uint32 a = 0; a < faded.size(); ++a) faded[a] = (a * alpha / 255) << ashift;
+    for (int y = 0; y < in->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
+                                             static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < in->w; ++x) {
+            to[x] = (from[x] & ~amask) | faded[(from[x] & amask) >> ashift];
+        }
+    }
+    SDL_UnlockTexture(pic.faded.get());
+    pic.faded_alpha = alpha;
+    return pic.faded.get();
+}
+
 void SdlCanvas::copy(SDL_Texture* t, bool opaque, double x, double y, double w, double h,
                      double origin_x, double origin_y, bool flip_x, bool flip_y, double angle,
-                     double alpha) {
-    if (t == nullptr || w <= 0 || h <= 0 || alpha <= 0) return;
-    const Uint8 a = alpha_byte(alpha);
+                     Uint8 a) {
+    if (t == nullptr || w <= 0 || h <= 0 || a == 0) return;
     SDL_SetTextureAlphaMod(t, a);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     const SDL_FRect dst{static_cast<float>(x - origin_x), static_cast<float>(y - origin_y),
@@ -316,25 +468,38 @@ void SdlCanvas::copy(SDL_Texture* t, bool opaque, double x, double y, double w, 
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+void SdlCanvas::draw(Picture& pic, double x, double y, double origin_x, double origin_y, double sx,
+                     double sy, double angle, double alpha) {
+    const Uint8 a = alpha_byte(alpha);
+    if (a == 0) return;
+    const bool flip_x = sx < 0, flip_y = sy < 0;
+    sx = std::abs(sx);
+    sy = std::abs(sy);
+    // Where the kept part lies in the picture as drawn: mirrored, it sits as
+    // far from the other edge.
+    const double px = (flip_x ? pic.width - pic.part_x - pic.part_w : pic.part_x) * sx;
+    const double py = (flip_y ? pic.height - pic.part_y - pic.part_h : pic.part_y) * sy;
+    SDL_Texture* t = pic.texture ? at_strength(pic, a) : placeholder();
+    const bool faded = t != nullptr && t == pic.faded.get();
+    copy(t, pic.opaque, x, y, pic.part_w * sx, pic.part_h * sy, origin_x - px, origin_y - py,
+         flip_x, flip_y, angle, faded ? SDL_ALPHA_OPAQUE : a);
+}
+
 void SdlCanvas::sprite(const SpriteInfo& s, int frame, double x, double y, double xscale,
                        double yscale, double angle, double alpha) {
     Picture& pic = picture(s, frame);
-    SDL_Texture* t = pic.texture ? pic.texture.get() : placeholder();
-    const double sx = std::abs(xscale), sy = std::abs(yscale);
     // Mirroring happens about the origin: in a flipped picture the origin
     // sits as far from the other edge.
-    const double ox = (xscale < 0 ? pic.width - s.origin_x : s.origin_x) * sx;
-    const double oy = (yscale < 0 ? pic.height - s.origin_y : s.origin_y) * sy;
-    copy(t, pic.opaque, x, y, pic.width * sx, pic.height * sy, ox, oy, xscale < 0, yscale < 0,
-         angle, alpha);
+    const double ox = (xscale < 0 ? pic.width - s.origin_x : s.origin_x) * std::abs(xscale);
+    const double oy = (yscale < 0 ? pic.height - s.origin_y : s.origin_y) * std::abs(yscale);
+    draw(pic, x, y, ox, oy, xscale, yscale, angle, alpha);
 }
 
 void SdlCanvas::sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
                                  double h, double alpha) {
     Picture& pic = picture(s, frame);
-    SDL_Texture* t = pic.texture ? pic.texture.get() : placeholder();
-    const double left = std::min(x, x + w), top = std::min(y, y + h);
-    copy(t, pic.opaque, left, top, std::abs(w), std::abs(h), 0, 0, w < 0, h < 0, 0, alpha);
+    draw(pic, std::min(x, x + w), std::min(y, y + h), 0, 0, w / pic.width, h / pic.height, 0,
+         alpha);
 }
 
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha,

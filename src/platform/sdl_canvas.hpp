@@ -32,6 +32,10 @@ struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The pixel format of the textures the renderer makes from pictures.
 Uint32 picture_format(SDL_Renderer* renderer);
@@ -78,7 +82,23 @@ private:
     struct Picture {
         TexturePtr texture;  // null: the file is missing or broken
         double width = 0, height = 0;
+        // Where the texture lies in the picture, in field units: the
+        // picture's fully transparent margins are not kept.
+        double part_x = 0, part_y = 0, part_w = 0, part_h = 0;
         bool opaque = false;  // every pixel opaque: copied without blending
+        // A large picture drawn faded: its pixels, and a copy of them with
+        // the fade multiplied into their alpha (for `faded_alpha`), which
+        // the software renderer blends on its fast path.
+        SurfacePtr pixels;
+        TexturePtr faded;
+        int faded_alpha = -1;
+        bool fade_failed = false;  // no copy could be made: faded by the renderer
+    };
+    // A decoded picture: the part of it that is not fully transparent, and
+    // where that part lies in the whole picture, in pixels.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        int left = 0, top = 0, full_w = 0, full_h = 0;
     };
     struct FontDeleter {
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -93,11 +113,21 @@ private:
     // The picture's pixels at this canvas's density: the PNG drawn at build
     // time when there is one, else the SVG, already in the pixel format of
     // its texture. Safe on any thread.
-    SDL_Surface* decode(const SpriteInfo& s, int frame) const;
-    void adopt(Picture& pic, const SpriteInfo& s, int frame, SDL_Surface* surface);
+    Decoded decode(const SpriteInfo& s, int frame) const;
+    // The SVG drawn at this canvas's density (null when there is none).
+    SDL_Surface* rasterized(const SpriteInfo& s, const std::string& file, bool sized) const;
+    void adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded);
     SDL_Texture* placeholder();
+    // The picture's texture to draw at this strength: its faded copy for a
+    // large picture with transparent pixels, else the texture itself.
+    SDL_Texture* at_strength(Picture& pic, Uint8 alpha);
+    SurfacePtr read_back(SDL_Texture* t);
+    // Draws the picture (scaled by `sx`, `sy`, mirrored about its origin when
+    // they are negative) with its origin at `x`, `y`.
+    void draw(Picture& pic, double x, double y, double origin_x, double origin_y, double sx,
+              double sy, double angle, double alpha);
     void copy(SDL_Texture* t, bool opaque, double x, double y, double w, double h, double origin_x,
-              double origin_y, bool flip_x, bool flip_y, double angle, double alpha);
+              double origin_y, bool flip_x, bool flip_y, double angle, Uint8 alpha);
     TTF_Font* font(const std::string& name);
     TTF_Font* open_font(const std::string& name);
     const Line* rendered(const std::string& font, const std::string& s, Align align);
