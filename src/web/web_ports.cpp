@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "platform/browser.hpp"
@@ -33,8 +35,8 @@ bool plain_name(const std::string& name) {
 // One saved file: the desktop's INI file in memory, stored whole on close.
 class StoredIniFile final : public IniFile {
 public:
-    StoredIniFile(std::unique_ptr<IniFile> file, std::string path, std::string name)
-        : file_(std::move(file)), path_(std::move(path)), name_(std::move(name)) {}
+    StoredIniFile(std::unique_ptr<IniFile> file, std::string folder, std::string name)
+        : file_(std::move(file)), folder_(std::move(folder)), name_(std::move(name)) {}
     ~StoredIniFile() override { close(); }
     StoredIniFile(const StoredIniFile&) = delete;
     StoredIniFile& operator=(const StoredIniFile&) = delete;
@@ -64,20 +66,45 @@ public:
         if (!wrote_) return ok;
         wrote_ = false;
         if (!ok) return false;
-        std::ifstream in(path_, std::ios::binary);
+        // A damaged file that this commit replaced was kept aside beside it:
+        // it goes into the storage first, so that a reload still has it.
+        bool stored = true;
+        for (const std::string& kept : kept_damaged_copies()) stored = store(kept) && stored;
+        return store(name_) && stored;
+    }
+
+private:
+    // Puts the file `name` of the folder into the storage in one step.
+    bool store(const std::string& name) const {
+        std::ifstream in(folder_ + "/" + name, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (!in || vimbo_js_storage_put(name_.c_str(), text.str().c_str()) == 0) {
-            std::cerr << "vimbo: saved file \"" << name_
+        if (!in || vimbo_js_storage_put(name.c_str(), text.str().c_str()) == 0) {
+            std::cerr << "vimbo: saved file \"" << name
                       << "\" could not be kept in the browser's storage\n";
             return false;
         }
         return true;
     }
 
-private:
+    // The copies of this file kept aside as damaged that the storage lacks.
+    std::vector<std::string> kept_damaged_copies() const {
+        std::vector<std::string> kept;
+        const std::string prefix = name_ + kDamagedSuffix;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            char* stored = vimbo_js_storage_get(name.c_str());
+            if (stored == nullptr) kept.push_back(name);
+            std::free(stored);
+        }
+        return kept;
+    }
+
     std::unique_ptr<IniFile> file_;
-    std::string path_, name_;
+    std::string folder_, name_;
     bool wrote_ = false;
 };
 
@@ -128,7 +155,9 @@ WebIniStore::OnceBuffer::int_type WebIniStore::OnceBuffer::overflow(int_type c) 
     return c;
 }
 
-WebIniStore::WebIniStore(const std::string& folder) : files_(folder, err_) {
+// The page has no threads, and each close copies the file it just wrote into
+// the storage: the files are committed in close() itself.
+WebIniStore::WebIniStore(const std::string& folder) : files_(folder, err_, Commits::at_close) {
     std::istringstream names(take_text(vimbo_js_storage_names()));
     for (std::string name; std::getline(names, name);) {
         if (!plain_name(name)) continue;
@@ -139,7 +168,7 @@ WebIniStore::WebIniStore(const std::string& folder) : files_(folder, err_) {
 }
 
 std::unique_ptr<IniFile> WebIniStore::open(const std::string& file) {
-    return std::make_unique<StoredIniFile>(files_.open(file), files_.folder() + "/" + file, file);
+    return std::make_unique<StoredIniFile>(files_.open(file), files_.folder(), file);
 }
 
 // ------------------------------------------------------------------ HTTP

@@ -39,7 +39,10 @@ private:
 // start they are laid out as files in the module's memory, where the
 // desktop's own INI code reads them (a damaged one opens with the defaults
 // and one console line); each close that wrote something puts the whole
-// file back into the storage in one step.
+// file back into the storage in one step. The file is on the module's disk
+// when close() returns (no writer thread: the page has none), so the text
+// stored is the text just written. A damaged file that a commit replaced is
+// kept aside as on the desktop, and that copy is stored too.
 class WebIniStore final : public IniStore {
 public:
     // Copies the stored files into `folder`.

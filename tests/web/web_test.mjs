@@ -92,7 +92,7 @@ await test('a save read back after a reload gives the native trace', async (page
   assert.match(web.trace, /"totalgames":1/);
 });
 
-await test('a damaged stored save opens with the defaults and one console line', async (page) => {
+await test('a damaged stored save opens with what can be read and one console line', async (page) => {
   const damaged = '[player\nplayername=ZZZZZ\n{{{ not an INI file';
   const dir = saveDir();
   fs.writeFileSync(path.join(dir, 'vimbo_data_115.ini'), damaged);
@@ -104,8 +104,21 @@ await test('a damaged stored save opens with the defaults and one console line',
   expectSameTrace(web.trace, nat.trace);
   const lines = web.console.filter((l) => l.includes('vimbo_data_115.ini'));
   assert.equal(lines.length, 1, `console lines about the file: ${JSON.stringify(lines)}`);
-  assert.match(lines[0], /using the defaults/);
-  assert.doesNotMatch(web.trace, /ZZZZZ/, "nothing of the damaged file was read");
+  assert.match(lines[0], /is damaged: .*the keys that can still be read are used/);
+  assert.doesNotMatch(web.trace, /ZZZZZ/, "nothing under the broken header was read");
+});
+
+await test('a damaged stored save that is replaced stays in the storage beside it', async (page) => {
+  const damaged = 'totalgames=5\n{{{ not an INI file';
+  await page.goto(`${base}index.html?nosw=1&frames=1`);
+  await page.evaluate((text) => localStorage.setItem('vimbo:stats_115.ini', text), damaged);
+  await pageRun(page, base, { seed: 7, room: 'rm_game', frames: 240, script: 'none.txt' });
+  const [kept, stored] = await page.evaluate(() => [
+    localStorage.getItem('vimbo:stats_115.ini.damaged'),
+    localStorage.getItem('vimbo:stats_115.ini'),
+  ]);
+  assert.equal(kept, damaged, 'the damaged file is kept as it was');
+  assert.match(stored || '', /^totalgames=\d+$/m, 'the lost run was stored');
 });
 
 // ------------------------------------------------------------ pictures
