@@ -81,14 +81,6 @@ constexpr int kTimerRepeatTop = 400, kTimerRepeatBottom = 650;
 constexpr int kTimerLeadIn = 30, kShowing = 20, kGap = 25, kMissedRest = 30;
 constexpr int kTimerWord = 30, kTimerWordShown = 90;
 
-bool counts(const World& world, const GlobalState& g) {
-    return gate_open(g) && course_goes_on(world);
-}
-
-void remove_all(World& world, std::string_view kind) {
-    world.each(kind, [](Entity& e) { e.remove(); });
-}
-
 void rise_to_full(Entity& e, double step) {
     e.alpha = std::min(1.0, e.alpha + step);
 }
@@ -241,7 +233,7 @@ void TutoAway3b0::on_create() {
 }
 
 void TutoAway3b0::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     show_banner(world(), kRest);
     hit_and_earn(*this, kCourse);
     set_timer(0, kNextStepDelay);
@@ -281,7 +273,7 @@ void TutoCamo3a0::on_frame() {
 }
 
 void TutoCamo3a0::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(1, -1);
     show_banner(world(), kRest);
     change_to("tuto_camo_3b_0");
@@ -449,7 +441,7 @@ void DemoAnswer::on_create() {
 }
 
 void DemoAnswer::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     show_banner(world(), kRest);
     remove_all(world(), "tuto_maths_3a_0");
     remove_all(world(), right_ ? kDemoWrong : kDemoRight);
@@ -607,7 +599,7 @@ void TutoShit3a0::on_timer(int i) {
 }
 
 void TutoShit3a0::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(1, -1);
     show_banner(world(), kRest);
     change_to("tuto_shit_3b_0");

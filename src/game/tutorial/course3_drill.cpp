@@ -47,14 +47,6 @@ constexpr int kDropLeft = 10, kDropRight = 470, kDropTop = 200, kDropBottom = 75
 constexpr int kFirstShowing = 16, kSecondShowing = 15, kThirdShowing = 14, kGap = 25;
 constexpr int kMoveLeft = 40, kMoveRight = 440, kMoveTop = 180, kMoveBottom = 750;
 
-bool counts(const World& world, const GlobalState& g) {
-    return gate_open(g) && course_goes_on(world);
-}
-
-void remove_all(World& world, std::string_view kind) {
-    world.each(kind, [](Entity& e) { e.remove(); });
-}
-
 void dim(World& world, std::string_view kind) {
     world.each(kind, [](Entity& e) { e.alpha = kMissedAlpha; });
 }
@@ -134,7 +126,7 @@ void TutoAway3b::on_create() {
 }
 
 void TutoAway3b::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     hit_and_earn(*this, kCourse);
     next_drill_step(world(), kCourse);
     remove_all(world(), "tuto_away_3a");
@@ -175,7 +167,7 @@ void TutoCamo3a::on_frame() {
 }
 
 void TutoCamo3a::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     change_to("tuto_camo_3b");
 }
 
@@ -249,7 +241,7 @@ void TutoColours3a::on_timer(int i) {
 }
 
 bool DrillColourCan::accepts() const {
-    return counts(world(), g());
+    return press_counts(world(), g());
 }
 
 // ---------------------------------------------------------------- sums
@@ -288,7 +280,7 @@ void DrillAnswer::on_create() {
 }
 
 void DrillAnswer::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     remove_all(world(), "tuto_maths_3a");
     remove_all(world(), right_ ? kWrong : kRight);
     world().sound().play(right_ ? "snd_hit" : "snd_hit_minus", kEffectPriority, false);
