@@ -128,6 +128,27 @@ void ColourCan::on_timer(int i) {
     remove();
 }
 
+void DroppingsCan::on_create() {
+    Random& r = world().random();
+    const auto& sounds = run::kDroppingsSounds;
+    world().sound().play(
+        std::string(
+            sounds[static_cast<std::size_t>(r.range(0, static_cast<int>(sounds.size()) - 1))]),
+        kEffectPriority, false);
+    frame = 0;
+    anim_speed = kShitAnimSpeed;
+    earn(world(), kCourse, kShitPoints);
+    set_timer(0, kShitDropDelay);
+}
+
+void DroppingsCan::on_animation_end() {
+    if (rested_) return;
+    rested_ = true;
+    frame = kShitRestFrame;
+    anim_speed = 0;
+    set_timer(1, rest_);
+}
+
 bool colours_match(const World& world, const char* a, const char* b, const char* c) {
     const Entity* ea = world.first(a);
     const Entity* eb = world.first(b);
@@ -605,18 +626,7 @@ void TutoShit3a0::on_press() {
     change_to("tuto_shit_3b_0");
 }
 
-void TutoShit3b0::on_create() {
-    Random& r = world().random();
-    const auto& sounds = run::kDroppingsSounds;
-    world().sound().play(
-        std::string(
-            sounds[static_cast<std::size_t>(r.range(0, static_cast<int>(sounds.size()) - 1))]),
-        kEffectPriority, false);
-    frame = 0;
-    anim_speed = kShitAnimSpeed;
-    earn(world(), kCourse, kShitPoints);
-    set_timer(0, kShitDropDelay);
-}
+TutoShit3b0::TutoShit3b0() : DroppingsCan(kShitRest) {}
 
 void TutoShit3b0::on_timer(int i) {
     if (i == 0) {
@@ -630,14 +640,6 @@ void TutoShit3b0::on_timer(int i) {
         place_countdown_can(world(), kTimerTop, kTimerBottom);
         remove();
     }
-}
-
-void TutoShit3b0::on_animation_end() {
-    if (rested_) return;
-    rested_ = true;
-    frame = kShitRestFrame;
-    anim_speed = 0;
-    set_timer(1, kShitRest);
 }
 
 void TutoShit3c0::on_create() {

@@ -38,8 +38,7 @@ constexpr double kCloudLeftX = -240, kCloudRightX = 240;
 
 // Droppings.
 constexpr double kShitAnimSpeed = 0.25;
-constexpr int kShitTime = 30, kShitDropDelay = 5, kShitRest = 15, kShitRestFrame = 3;
-constexpr double kShitPoints = 2;
+constexpr int kShitTime = 30, kShitRest = 15;
 constexpr int kDroppings = 2;
 constexpr int kDropLeft = 10, kDropRight = 470, kDropTop = 200, kDropBottom = 750;
 
@@ -366,18 +365,7 @@ void TutoShit3a::on_press() {
     change_to("tuto_shit_3b");
 }
 
-void TutoShit3b::on_create() {
-    Random& r = world().random();
-    const auto& sounds = run::kDroppingsSounds;
-    world().sound().play(
-        std::string(
-            sounds[static_cast<std::size_t>(r.range(0, static_cast<int>(sounds.size()) - 1))]),
-        kEffectPriority, false);
-    frame = 0;
-    anim_speed = kShitAnimSpeed;
-    earn(world(), kCourse, kShitPoints);
-    set_timer(0, kShitDropDelay);
-}
+TutoShit3b::TutoShit3b() : DroppingsCan(kShitRest) {}
 
 void TutoShit3b::on_timer(int i) {
     if (i == 0) {
@@ -391,14 +379,6 @@ void TutoShit3b::on_timer(int i) {
         next_drill_step(world(), kCourse);
         remove();
     }
-}
-
-void TutoShit3b::on_animation_end() {
-    if (rested_) return;
-    rested_ = true;
-    frame = kShitRestFrame;
-    anim_speed = 0;
-    set_timer(1, kShitRest);
 }
 
 // ---------------------------------------------------------------- countdown can
