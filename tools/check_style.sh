@@ -26,7 +26,8 @@ case "${1:-}" in
     command -v "$tidy" >/dev/null || { echo "skipped: $tidy is not installed"; exit 77; }
     [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; exit 1; }
     # -w: compiler warnings are GCC's business (-Werror in every build), not clang's.
-    out=$(sources | grep '\.cpp$' | xargs -P "${VIMBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" -n 4 \
+    # src/web is compiled by emscripten alone (its own -Werror build), not in $build.
+    out=$(sources | grep '\.cpp$' | grep -v '^src/web/' | xargs -P "${VIMBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" -n 4 \
           "$tidy" -p "$build" --quiet --extra-arg=-w 2>&1 |
           grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' \
                   -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter' \

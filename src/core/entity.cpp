@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "core/maths.hpp"
 #include "core/world.hpp"
 
 namespace vimbo {
@@ -39,19 +40,19 @@ std::optional<Key> key_from_name(std::string_view name) {
 }
 
 double Entity::speed() const {
-    return std::hypot(hspeed, vspeed);
+    return maths::hypot(hspeed, vspeed);
 }
 
 double Entity::direction() const {
     if (hspeed == 0 && vspeed == 0) return 0;
-    double d = std::atan2(-vspeed, hspeed) / kDegToRad;
+    double d = maths::atan2(-vspeed, hspeed) / kDegToRad;
     if (d < 0) d += 360;
     return d;
 }
 
 void Entity::set_motion(double degrees, double s) {
-    hspeed = std::cos(degrees * kDegToRad) * s;
-    vspeed = -std::sin(degrees * kDegToRad) * s;
+    hspeed = maths::cos(degrees * kDegToRad) * s;
+    vspeed = -maths::sin(degrees * kDegToRad) * s;
     // Keep exact zeros for the axis-aligned directions.
     if (std::fabs(hspeed) < 1e-9) hspeed = 0;
     if (std::fabs(vspeed) < 1e-9) vspeed = 0;
@@ -127,7 +128,7 @@ Corners corners_of(const Entity& e) {
     const SpriteInfo& s = *e.sprite();
     const double l = -s.origin_x * e.xscale, r = (s.width - s.origin_x) * e.xscale;
     const double t = -s.origin_y * e.yscale, b = (s.height - s.origin_y) * e.yscale;
-    const double c = std::cos(e.angle * kDegToRad), sn = std::sin(e.angle * kDegToRad);
+    const double c = maths::cos(e.angle * kDegToRad), sn = maths::sin(e.angle * kDegToRad);
     const double lx[4] = {l, r, r, l}, ly[4] = {t, t, b, b};
     Corners out{};
     for (int i = 0; i < 4; ++i) {
@@ -165,7 +166,7 @@ bool Entity::mask_contains(double px, double py) const {
     const SpriteInfo& s = *sprite_;
     // Into the sprite's own unrotated frame.
     const double dx = px - x, dy = py - y;
-    const double c = std::cos(angle * kDegToRad), sn = std::sin(angle * kDegToRad);
+    const double c = maths::cos(angle * kDegToRad), sn = maths::sin(angle * kDegToRad);
     const double lx = dx * c - dy * sn;
     const double ly = dx * sn + dy * c;
     double l = -s.origin_x * xscale, r = (s.width - s.origin_x) * xscale;

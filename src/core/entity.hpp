@@ -8,7 +8,6 @@
 #include <functional>
 #include <numbers>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +29,28 @@ class Trace;
 
 // Where a call that names a kind was written: every such call takes it as a
 // defaulted last argument, so that a mistyped name is reported with its caller.
-using CallSite = std::source_location;
+// Built on the compilers' builtins rather than std::source_location, which
+// the browser build's library and the style checker's compiler lack.
+class CallSite {
+public:
+    static constexpr CallSite current(const char* file = __builtin_FILE(),
+                                      int line = __builtin_LINE(),
+                                      const char* function = __builtin_FUNCTION()) {
+        CallSite c;
+        c.file_ = file;
+        c.line_ = line;
+        c.function_ = function;
+        return c;
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr int line() const { return line_; }
+    constexpr const char* function_name() const { return function_; }
+
+private:
+    const char* file_ = "";
+    int line_ = 0;
+    const char* function_ = "";
+};
 
 enum class Key { back, m, space, enter, shift };
 inline constexpr int kKeyCount = 5;

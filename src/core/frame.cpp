@@ -2,6 +2,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "core/maths.hpp"
 #include "core/trace.hpp"
 #include "core/tracing_ports.hpp"
 #include "core/world.hpp"
@@ -217,8 +218,8 @@ void World::motion_phase() {
             if (s > 0) e.set_speed(std::max(0.0, s - e.friction));
         }
         if (e.gravity != 0) {
-            e.hspeed += std::cos(e.gravity_direction * kDegToRad) * e.gravity;
-            e.vspeed -= std::sin(e.gravity_direction * kDegToRad) * e.gravity;
+            e.hspeed += maths::cos(e.gravity_direction * kDegToRad) * e.gravity;
+            e.vspeed -= maths::sin(e.gravity_direction * kDegToRad) * e.gravity;
             if (std::fabs(e.hspeed) < 1e-9) e.hspeed = 0;
         }
         e.x += e.hspeed;

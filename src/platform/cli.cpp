@@ -1,21 +1,13 @@
 #include "platform/cli.hpp"
 
 #include <SDL.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string_view>
 #include <system_error>
-
-#include "core/world.hpp"
-#include "game/game.hpp"
-#include "platform/settings.hpp"
 
 namespace vimbo {
 
@@ -30,26 +22,7 @@ std::optional<T> whole_number(std::string_view s) {
     return v;
 }
 
-std::string size_text(std::uintmax_t bytes) {
-    constexpr std::uintmax_t kKiB = 1024, kMiB = 1024 * 1024;
-    return bytes >= kMiB ? std::to_string(bytes / kMiB) + " MiB"
-                         : std::to_string(bytes / kKiB) + " KiB";
-}
-
 }  // namespace
-
-std::string file_problem(const std::string& path, std::uintmax_t max_bytes) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return errno == ENOENT ? "it does not exist" : std::string("it ") + std::strerror(errno);
-    }
-    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
-        return "it is larger than " + size_text(max_bytes);
-    }
-    if (::access(path.c_str(), R_OK) != 0) return "it cannot be read";
-    return "";
-}
 
 std::string usage_text() {
     return "usage: vimbo [--save-dir DIR] [--settings FILE] [--seed N] [--room NAME]\n"
@@ -191,40 +164,6 @@ std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
         return std::nullopt;
     }
     return dir;
-}
-
-void list_rooms(std::ostream& out) {
-    game::Game game;
-    World world(Ports{}, &game);
-    game::install(world);
-    for (const std::string& name : world.screen_names()) out << name << "\n";
-}
-
-bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,
-            std::ostream& err) {
-    std::string settings = o.settings;
-    if (!settings.empty()) {
-        if (const std::string why = file_problem(settings, kMaxSettingsBytes); !why.empty()) {
-            err << "vimbo: cannot read the settings file \"" << settings << "\" (" << why << ")\n";
-            return false;
-        }
-    } else {
-        settings = default_settings_path();
-    }
-    game::install(world);
-    if (!o.room.empty() && !world.has_screen(o.room)) {
-        err << "vimbo: there is no room \"" << o.room << "\"\n";
-        return false;
-    }
-    game.scoreboard = load_scoreboard_settings(settings, err);
-    if (o.seed) {
-        world.random().fix_seed(*o.seed);
-        world.random().seed_with(*o.seed);
-    } else {
-        world.random().seed_with(clock.now_ms());
-    }
-    game::start(world, o.room);
-    return true;
 }
 
 }  // namespace vimbo

@@ -1,7 +1,9 @@
 #include "platform/input_script.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,11 +27,17 @@ std::optional<std::int64_t> frame_number(std::string_view s) {
 
 std::optional<double> coordinate(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) {
-        return std::nullopt;
-    }
+    // A decimal number, as from_chars reads one (the browser build's library
+    // has no from_chars for doubles): digits, a point, an exponent; no
+    // spaces, hexadecimal or words.
+    const bool decimal = std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    });
+    if (s.empty() || !decimal || s.front() == '+') return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -13,22 +13,12 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/font_table.hpp"
+
 namespace vimbo {
 
 namespace {
 
-// The game's own fonts and their sizes in field pixels.
-struct FontEntry {
-    const char* name;
-    int size;
-};
-constexpr FontEntry kFonts[] = {
-    {"fnt_score", 36},      {"fnt_tuto", 20},         {"fnt_drawname", 36},
-    {"fnt_stats", 18},      {"fnt_version", 16},      {"fnt_credits_title", 72},
-    {"fnt_credits_up", 28}, {"fnt_credits_down", 32}, {"fnt_digitnumber", 48},
-    {"fnt_ui", 22},
-};
-constexpr const char* kFallbackFont = "fnt_ui";
 // The densities the build draws the pictures at (the headless screenshots'
 // and the window's frame).
 constexpr int kPreparedDensities[] = {1, 2};
@@ -41,13 +31,6 @@ constexpr int kTrimBorder = 1;
 // Pictures at least this large (in field units squared) drawn faded get a
 // faded copy: the banners and overlays that fade over the whole screen.
 constexpr double kFadedCopyMinArea = 200.0 * 200.0;
-
-const FontEntry* builtin_font(const std::string& name) {
-    for (const auto& f : kFonts) {
-        if (name == f.name) return &f;
-    }
-    return nullptr;
-}
 
 bool readable(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

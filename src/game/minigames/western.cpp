@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/maths.hpp"
 #include "core/number.hpp"
 
 namespace vimbo::game::mini {
@@ -73,7 +74,7 @@ void MiniCanWestern::on_press() {
     gravity_on = 1;
     const double target_x = world().random().range(kTargetLeft, kTargetRight);
     const double kick = world().random().range(kSlowestKick, kFastestKick);
-    const double toward = std::atan2(y - kTargetY, target_x - x) / kDegToRad;
+    const double toward = maths::atan2(y - kTargetY, target_x - x) / kDegToRad;
     set_motion(toward, kick);
     g().westernscore += 1;
     g().counter_western += 1;

@@ -1,5 +1,7 @@
 #include "game/run/practice.hpp"
 
+#include <string_view>
+
 #include "game/run/challenge.hpp"
 #include "game/shell/saved_data.hpp"
 
@@ -85,7 +87,13 @@ void undo_practice_counts(Game& game) {
     const GlobalState& kept = game.before_practice;
     g.totalgames = kept.totalgames;
     g.totalpoints = kept.totalpoints;
-    for (const saved::NumberKey& k : saved::kDeathCounters) g.*(k.field) = kept.*(k.field);
+    // The twelve death counters: the numbers of the statistics' death section.
+    for (const Field& f : fields::kAll) {
+        if (f.number != nullptr && f.saved_in(saved::kStatsFile) &&
+            std::string_view(f.section) == saved::kDeathStatsSection) {
+            g.*(f.number) = kept.*(f.number);
+        }
+    }
 }
 
 }  // namespace vimbo::game::run

@@ -1,0 +1,550 @@
+// The browser host's page: lays out the letterboxed field, turns fingers,
+// keys and the page being hidden into the game's input, draws what the C++
+// canvas asks for, plays the sounds our synthesizer renders in workers, and
+// keeps the saved files, the network calls and the dialogs. boot() loads
+// the art and the fonts, then the game (vimbo.js).
+'use strict';
+
+(function () {
+  const FIELD_W = 480;
+  const FIELD_H = 800;
+  const SAMPLE_RATE = 44100;
+  const MAX_REPLY_BYTES = 1 << 20;  // as on the desktop
+  const MAX_SYNTH_WORKERS = 4;
+  const STORAGE_PREFIX = 'vimbo:';
+  const INPUT = { down: 0, move: 1, up: 2, keyDown: 3, keyUp: 4, background: 5 };
+  const KEYS = { Backspace: 0, GoBack: 0, BrowserBack: 0, m: 1, M: 1, ' ': 2, Enter: 3, Shift: 4 };
+  const BACK_KEY = 0;
+  const PLACEHOLDER = '#ff00ff';
+  const PICTURES_AT_ONCE = 6;
+
+  const params = new URLSearchParams(location.search);
+  const scripted = params.has('frames') || params.has('bench');
+  const canvas = document.getElementById('field');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  let density = 1;
+
+  const page = (window.VimboPage = {
+    params,
+    files: {},           // texts the game reads at its start: settings, script
+    shots: {},           // frame -> PNG data URL (scripted runs)
+    report: null,        // the trace or benchmark figures, when finished
+    done: false,
+    firstFrameMs: null,  // ms from the start of the page's loading
+    lastTouch: null,     // the field point of the last finger event
+    synthesized: 0,
+    synthMs: null,
+    warnings: [],
+  });
+
+  function warn(text) {
+    page.warnings.push(text);
+    console.warn('vimbo: ' + text);
+  }
+
+  // ------------------------------------------------------------ layout
+  function layout() {
+    if (scripted) {
+      density = 1;
+      canvas.width = FIELD_W;
+      canvas.height = FIELD_H;
+      canvas.style.width = FIELD_W + 'px';
+      canvas.style.height = FIELD_H + 'px';
+      canvas.style.left = '0px';
+      canvas.style.top = '0px';
+      return;
+    }
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    const scale = Math.min(vw / FIELD_W, vh / FIELD_H);
+    const w = FIELD_W * scale;
+    const h = FIELD_H * scale;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = (vw - w) / 2 + 'px';
+    canvas.style.top = (vh - h) / 2 + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(w * ratio));
+    canvas.height = Math.max(1, Math.round(h * ratio));
+    density = canvas.width / FIELD_W;
+  }
+  window.addEventListener('resize', layout);
+  layout();
+
+  // ------------------------------------------------------------ drawing
+  // Pictures load when first drawn (or ahead, after the first frame); one
+  // that has not come in yet is left out of the frame.
+  const images = [];           // id -> { img, w, h, ready }
+  const imageIds = new Map();  // file -> id
+  let svgs = {};               // file -> SVG text, from sprites.json
+
+  page.beginFrame = function (r, g, b) {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.setTransform(density, 0, 0, density, 0, 0);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+  };
+
+  function picture(file) {
+    const p = { img: null, w: 16, h: 16, ready: true, loaded: null };
+    const svg = svgs[file];
+    if (svg === undefined) {
+      warn(`sprite ${file}: no picture; drawing a placeholder`);
+      p.loaded = Promise.resolve();
+      return p;
+    }
+    p.ready = false;
+    p.img = new Image();
+    p.loaded = new Promise((done) => {
+      p.img.onload = () => { p.w = p.img.naturalWidth; p.h = p.img.naturalHeight; p.ready = true; done(); };
+      p.img.onerror = () => { warn(`sprite ${file}: not a picture; drawing a placeholder`); p.img = null; p.ready = true; done(); };
+    });
+    p.img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    return p;
+  }
+
+  page.image = function (file) {
+    if (!imageIds.has(file)) {
+      images.push(picture(file));
+      imageIds.set(file, images.length - 1);
+    }
+    return imageIds.get(file);
+  };
+
+  page.imageSize = function (id) {
+    const p = images[id];
+    return p && p.ready ? [p.w, p.h] : [0, 0];
+  };
+
+  page.picturesPending = function () {
+    return images.reduce((n, p) => n + (p.ready ? 0 : 1), 0);
+  };
+
+  // Every picture, a few at a time: before a scripted run, or after the
+  // first frame so that later screens find theirs ready.
+  function loadAllPictures(atOnce) {
+    const files = Object.keys(svgs);
+    let next = 0;
+    const more = () => {
+      if (next >= files.length) return Promise.resolve();
+      return images[page.image(files[next++])].loaded.then(more);
+    };
+    return Promise.all(Array.from({ length: atOnce }, more));
+  }
+
+  page.drawImage = function (id, x, y, w, h, ox, oy, flipX, flipY, angle, alpha) {
+    const p = images[id];
+    if (!p || !p.ready || w <= 0 || h <= 0) return;
+    ctx.save();
+    ctx.globalAlpha = alpha;
+    ctx.translate(x, y);
+    if (angle !== 0) ctx.rotate((-angle * Math.PI) / 180);
+    ctx.translate(-ox + w / 2, -oy + h / 2);
+    if (flipX || flipY) ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    if (p.img) {
+      ctx.drawImage(p.img, -w / 2, -h / 2, w, h);
+    } else {
+      ctx.strokeStyle = PLACEHOLDER;
+      ctx.lineWidth = 3;
+      ctx.strokeRect(-w / 2 + 1.5, -h / 2 + 1.5, w - 3, h - 3);
+    }
+    ctx.restore();
+  };
+
+  page.rect = function (x, y, w, h, r, g, b, alpha, outline) {
+    ctx.globalAlpha = alpha;
+    if (outline) {
+      ctx.strokeStyle = `rgb(${r},${g},${b})`;
+      ctx.lineWidth = 1;
+      ctx.strokeRect(x + 0.5, y + 0.5, Math.max(0, w - 1), Math.max(0, h - 1));
+    } else {
+      ctx.fillStyle = `rgb(${r},${g},${b})`;
+      ctx.fillRect(x, y, w, h);
+    }
+    ctx.globalAlpha = 1;
+  };
+
+  const fontMetrics = new Map();  // CSS font -> { ascent, line }
+  function metrics(font) {
+    let m = fontMetrics.get(font);
+    if (!m) {
+      const t = ctx.measureText('Hg');
+      const ascent = Math.ceil(t.fontBoundingBoxAscent || t.actualBoundingBoxAscent);
+      const descent = Math.ceil(t.fontBoundingBoxDescent || t.actualBoundingBoxDescent);
+      m = { ascent, line: ascent + descent };
+      // Measured before the font came in: ask again next time.
+      if (document.fonts.check(font)) fontMetrics.set(font, m);
+    }
+    return m;
+  }
+
+  page.text = function (family, size, text, x, y, align, r, g, b, alpha) {
+    ctx.font = `${size}px "${family}", sans-serif`;
+    ctx.textAlign = align === 0 ? 'left' : align === 1 ? 'center' : 'right';
+    ctx.textBaseline = 'alphabetic';
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.globalAlpha = alpha;
+    const m = metrics(ctx.font);
+    const lines = text.split('\n');
+    for (let i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, y + m.ascent + i * m.line);
+    ctx.globalAlpha = 1;
+  };
+
+  const fontFamilies = new Set();  // what the build serves
+  const fontsLoading = new Map();  // family -> promise
+  function loadFamily(family) {
+    if (!fontsLoading.has(family)) {
+      const face = new FontFace(family, `url(fonts/${family}.woff)`);
+      fontsLoading.set(
+        family,
+        face.load().then((f) => { document.fonts.add(f); fontMetrics.clear(); },
+                         () => warn(`font ${family}: cannot load fonts/${family}.woff`)));
+    }
+    return fontsLoading.get(family);
+  }
+  page.loadFont = function (family) {
+    if (!fontFamilies.has(family)) return false;
+    loadFamily(family);
+    return true;
+  };
+
+  page.snapshot = function (frame) {
+    page.shots[frame] = canvas.toDataURL('image/png');
+  };
+
+  // ------------------------------------------------------------ sound
+  // Voices by name, one each, as on the desktop. Until the first touch lets
+  // the page make sound, and until a sound's samples have been rendered, a
+  // voice waits; it then starts as far in as it would have been by now.
+  const audio = (page.audio = {
+    ctx: null,
+    out: null,
+    samples: new Map(),  // name -> Int16Array, until there is a context
+    buffers: new Map(),
+    voices: new Map(),
+    levels: new Map(),
+    volume: 1,
+    unlock() {
+      if (!this.ctx) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        this.ctx = new Context();
+        this.out = this.ctx.createGain();
+        this.out.gain.value = this.volume;
+        this.out.connect(this.ctx.destination);
+        for (const [name, s] of this.samples) this.arrived(name, s);
+        this.samples.clear();
+        for (const v of this.voices.values()) if (!v.paused) this.start(v, this.elapsed(v));
+      }
+      if (this.ctx.state === 'suspended') this.ctx.resume();
+    },
+    elapsed(v) { return (performance.now() - v.requested) / 1000; },
+    level(name) { return this.levels.has(name) ? this.levels.get(name) : 1; },
+    play(name, loop) {
+      this.stop(name);
+      const v = { name, loop, src: null, gain: null, started: 0, offset: 0, paused: false,
+                  requested: performance.now() };
+      this.voices.set(name, v);
+      this.start(v, 0);
+    },
+    start(v, offset) {
+      const buffer = this.buffers.get(v.name);
+      v.requested = performance.now() - offset * 1000;
+      if (!this.ctx || !buffer) return;
+      if (v.loop) offset %= buffer.duration;
+      if (offset >= buffer.duration) { this.voices.delete(v.name); return; }
+      const src = this.ctx.createBufferSource();
+      src.buffer = buffer;
+      src.loop = v.loop;
+      const gain = this.ctx.createGain();
+      gain.gain.value = this.level(v.name);
+      src.connect(gain);
+      gain.connect(this.out);
+      src.onended = () => { if (this.voices.get(v.name) === v && v.src === src) this.voices.delete(v.name); };
+      src.start(0, offset);
+      v.src = src;
+      v.gain = gain;
+      v.started = this.ctx.currentTime - offset;
+    },
+    silence(v) {
+      if (!v.src) return;
+      v.src.onended = null;
+      try { v.src.stop(); } catch (e) { /* never started */ }
+      v.src.disconnect();
+      v.src = null;
+    },
+    stop(name) {
+      const v = this.voices.get(name);
+      if (!v) return;
+      this.voices.delete(name);
+      this.silence(v);
+    },
+    pause(name) {
+      const v = this.voices.get(name);
+      if (!v || v.paused) return;
+      v.paused = true;
+      v.offset = v.src ? this.ctx.currentTime - v.started : this.elapsed(v);
+      this.silence(v);
+    },
+    resume(name) {
+      const v = this.voices.get(name);
+      if (!v || !v.paused) return;
+      v.paused = false;
+      this.start(v, v.offset);
+    },
+    fade(name, volume, ms) {
+      volume = Math.min(1, Math.max(0, volume));
+      this.levels.set(name, volume);
+      const v = this.voices.get(name);
+      if (!v || !v.gain) return;
+      const now = this.ctx.currentTime;
+      const g = v.gain.gain;
+      g.cancelScheduledValues(now);
+      g.setValueAtTime(g.value, now);
+      if (ms > 0) g.linearRampToValueAtTime(volume, now + ms / 1000);
+      else g.setValueAtTime(volume, now);
+    },
+    master(volume) {
+      this.volume = Math.min(1, Math.max(0, volume));
+      if (this.out) this.out.gain.value = this.volume;
+    },
+    arrived(name, samples) {
+      if (!this.ctx) { this.samples.set(name, samples); return; }
+      const buffer = this.ctx.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
+      const data = buffer.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
+      this.buffers.set(name, buffer);
+      const v = this.voices.get(name);
+      if (v && !v.paused && !v.src) this.start(v, this.elapsed(v));
+    },
+  });
+
+  // Every sound is rendered by our synthesizer in workers, the short effects
+  // first, then the songs in the order the game plays them.
+  function synthesize() {
+    const began = performance.now();
+    let order = null;
+    const workers = Math.max(1, Math.min(MAX_SYNTH_WORKERS, (navigator.hardwareConcurrency || 2) - 1));
+    let left = null;
+    const next = (w) => {
+      const name = order.shift();
+      if (name) w.postMessage(name);
+      else w.terminate();
+    };
+    for (let i = 0; i < workers; ++i) {
+      const w = new Worker('synth_worker.js');
+      w.onerror = () => warn('the sound synthesizer failed; the game runs silent');
+      w.onmessage = (e) => {
+        if (e.data.order) {
+          if (!order) { order = e.data.order; left = order.length; }
+        } else {
+          audio.arrived(e.data.name, e.data.samples);
+          page.synthesized += 1;
+          if (--left === 0) page.synthMs = performance.now() - began;
+        }
+        if (order) next(w);
+        else setTimeout(() => next(w), 0);
+      };
+    }
+  }
+
+  // ------------------------------------------------------------ input
+  function send(type, x, y, key) {
+    if (page.game) page.game._vimbo_web_input(type, x, y, key);
+  }
+  function fieldPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = ((e.clientX - r.left) * FIELD_W) / r.width;
+    const y = ((e.clientY - r.top) * FIELD_H) / r.height;
+    page.lastTouch = { x, y };
+    return page.lastTouch;
+  }
+  let finger = null;  // the pointer that is the touch; others are ignored
+  let firstTouch = true;
+  function gesture() {
+    audio.unlock();
+    if (!firstTouch || scripted) return;
+    firstTouch = false;
+    const root = document.documentElement;
+    if (document.fullscreenEnabled && !document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('portrait'))
+        .catch(() => {});
+    }
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    gesture();
+    if (finger !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    finger = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* already gone */ }
+    const p = fieldPoint(e);
+    send(INPUT.down, p.x, p.y, 0);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (finger !== null ? e.pointerId !== finger : e.pointerType !== 'mouse') return;
+    const p = fieldPoint(e);
+    send(INPUT.move, p.x, p.y, 0);
+  });
+  const release = (e) => {
+    if (e.pointerId !== finger) return;
+    finger = null;
+    const p = fieldPoint(e);
+    send(INPUT.up, p.x, p.y, 0);
+  };
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  // No scrolling, zooming or menus by gestures.
+  for (const type of ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu']) {
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  }
+  window.addEventListener('keydown', (e) => {
+    if (!(e.key in KEYS)) return;
+    e.preventDefault();
+    gesture();
+    if (!e.repeat) send(INPUT.keyDown, 0, 0, KEYS[e.key]);
+  });
+  window.addEventListener('keyup', (e) => {
+    if (!(e.key in KEYS)) return;
+    e.preventDefault();
+    send(INPUT.keyUp, 0, 0, KEYS[e.key]);
+  });
+  // Hidden or out of focus: the operating system sent the game away.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) send(INPUT.background, 0, 0, 0);
+  });
+  window.addEventListener('blur', () => send(INPUT.background, 0, 0, 0));
+  // A phone's back key goes back in the page's history: one step is kept
+  // in hand and each use of it is the game's back key.
+  if (!scripted && history.pushState) {
+    history.pushState({ vimbo: true }, '');
+    window.addEventListener('popstate', () => {
+      send(INPUT.keyDown, 0, 0, BACK_KEY);
+      send(INPUT.keyUp, 0, 0, BACK_KEY);
+      history.pushState({ vimbo: true }, '');
+    });
+  }
+
+  // ------------------------------------------------------------ storage
+  page.storageNames = function () {
+    const names = [];
+    try {
+      for (let i = 0; i < localStorage.length; ++i) {
+        const k = localStorage.key(i);
+        if (k && k.startsWith(STORAGE_PREFIX)) names.push(k.slice(STORAGE_PREFIX.length));
+      }
+    } catch (e) {
+      warn('the browser keeps no storage for this page; nothing will be saved');
+    }
+    return names;
+  };
+  page.storageGet = function (name) {
+    try { return localStorage.getItem(STORAGE_PREFIX + name); } catch (e) { return null; }
+  };
+  page.storagePut = function (name, text) {
+    try { localStorage.setItem(STORAGE_PREFIX + name, text); return true; } catch (e) { return false; }
+  };
+
+  // ------------------------------------------------------------ network
+  function timeoutSignal(ms) {
+    if (window.AbortSignal && AbortSignal.timeout) return AbortSignal.timeout(ms);
+    const c = new AbortController();
+    setTimeout(() => c.abort(), ms);
+    return c.signal;
+  }
+  page.httpPost = function (url, timeoutMs, done) {
+    const none = new Uint8Array(0);
+    fetch(url, { method: 'POST', signal: timeoutSignal(timeoutMs), cache: 'no-store' })
+      .then((r) => r.arrayBuffer().then((body) => {
+        if (!r.ok) {
+          warn(`HTTP request to ${new URL(url).host} was answered with code ${r.status}`);
+          done(r.status, r.status, none);
+        } else if (body.byteLength > MAX_REPLY_BYTES) {
+          warn(`HTTP request to ${new URL(url).host} failed: the reply is larger than 1 MiB`);
+          done(-1, r.status, none);
+        } else {
+          done(0, r.status, new Uint8Array(body));
+        }
+      }))
+      .catch((e) => {
+        warn(`HTTP request failed: ${e && e.name ? e.name : e}`);
+        done(-1, 0, none);
+      });
+  };
+  const probes = new Map();  // host -> { online, asking }
+  page.probe = function (host, timeoutMs) {
+    let p = probes.get(host);
+    if (!p) { p = { online: navigator.onLine !== false, asking: false }; probes.set(host, p); }
+    if (!p.asking) {
+      p.asking = true;
+      fetch(`https://${host}/`, { mode: 'no-cors', cache: 'no-store', signal: timeoutSignal(timeoutMs) })
+        .then(() => { p.online = true; }, () => { p.online = false; })
+        .finally(() => { p.asking = false; });
+    }
+    return p.online;
+  };
+  page.openTab = function (url) { window.open(url, '_blank', 'noopener,noreferrer'); };
+
+  // ------------------------------------------------------------ dialogs
+  const box = document.getElementById('message');
+  const shown = [];
+  function showNext() {
+    box.hidden = shown.length === 0;
+    if (shown.length) box.firstElementChild.textContent = shown[0];
+  }
+  box.addEventListener('pointerup', (e) => { e.stopPropagation(); shown.shift(); showNext(); });
+  page.message = function (text) { shown.push(text); showNext(); };
+
+  // ------------------------------------------------------------ the run
+  page.firstFrame = function () {
+    page.firstFrameMs = performance.now();
+    document.getElementById('loading').hidden = true;
+    if (!scripted) {
+      synthesize();
+      loadAllPictures(PICTURES_AT_ONCE);
+    }
+  };
+  page.finished = function (report) {
+    page.report = report;
+    page.done = true;
+  };
+
+  function fetchText(url) {
+    return fetch(url, { cache: 'no-cache' }).then((r) => (r.ok ? r.text() : null), () => null);
+  }
+
+  async function boot() {
+    if ('serviceWorker' in navigator && !params.has('nosw')) {
+      navigator.serviceWorker.register('sw.js').catch(() => warn('no offline copy (service worker refused)'));
+    }
+    const [sprites, fonts, settings, script] = await Promise.all([
+      fetch('sprites.json').then((r) => r.json()),
+      fetch('fonts.json').then((r) => r.json()),
+      fetchText('settings.ini'),
+      params.has('script') ? fetchText(params.get('script')) : Promise.resolve(null),
+    ]);
+    if (settings !== null) page.files.settings = settings;
+    if (script !== null) page.files.script = script;
+    for (const f of fonts) fontFamilies.add(f);
+    svgs = sprites;
+    await Promise.all(fonts.map(loadFamily));
+    if (scripted) await loadAllPictures(PICTURES_AT_ONCE);
+    window.Module = {
+      canvas,
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+      onRuntimeInitialized() { page.game = window.Module; },
+    };
+    page.game = null;
+    const s = document.createElement('script');
+    s.src = 'vimbo.js';
+    document.body.appendChild(s);
+  }
+  boot().catch((e) => {
+    document.getElementById('loading').textContent = 'Vimbo no pudo cargar: ' + e;
+    console.error(e);
+  });
+})();
