@@ -61,4 +61,19 @@ bool gate_open(const GlobalState& g) {
     return g.click == 1;
 }
 
+bool press_counts(const World& world, const GlobalState& g) {
+    return gate_open(g) && course_goes_on(world);
+}
+
+void turn_angry(Entity& cat, std::string_view sprite, int look) {
+    cat.world().sound().play("snd_cat_angry", kEffectPriority, false);
+    cat.set_sprite(sprite);
+    cat.frame = look;
+    cat.anim_speed = 0;
+}
+
+void remove_all(World& world, std::string_view kind) {
+    world.each(kind, [](Entity& e) { e.remove(); });
+}
+
 }  // namespace vimbo::game::tutorial

@@ -36,6 +36,7 @@ inline constexpr double kMissedAlpha = 0.5;  // a failed piece dims to this
 inline constexpr int kPassScore = 25;        // a course is passed at this many points
 inline constexpr int kLastCanLook = 5;       // six can colours, frames 0..5
 inline constexpr double kCatIdleSpeed = 0.2;
+inline constexpr int kAngryCatLook = 0;  // frame of spr_cats_angry
 
 // Drawing order: higher is further back.
 inline constexpr double kDepthPiece = 0;
@@ -80,5 +81,12 @@ int random_can_look(World& world);
 
 // The press gate of gated pieces.
 bool gate_open(const GlobalState& g);
+// A press on a gated piece counts: the gate is open and the course goes on.
+bool press_counts(const World& world, const GlobalState& g);
+
+// A tapped cat: the angry sound, then picture `sprite` at `look`, still.
+void turn_angry(Entity& cat, std::string_view sprite, int look);
+// Removes every piece of `kind`.
+void remove_all(World& world, std::string_view kind);
 
 }  // namespace vimbo::game::tutorial

@@ -31,7 +31,6 @@ constexpr int kThreePointPopup = 2;  // frame of the popup that shows +3
 
 constexpr int kDrillCanPatience = 40, kDrillCatPatience = 35, kDrillGoldenPatience = 20;
 constexpr int kFailedRemoval = 15;
-constexpr int kAngryCatFrame = 0;  // of spr_cats_angry
 
 // Side entries.
 constexpr int kCatOdds = 4;
@@ -70,19 +69,12 @@ Script appear_script(double in_direction, double out_direction) {
     return s;
 }
 
-bool counts(const World& world, const GlobalState& g) {
-    return gate_open(g) && course_goes_on(world);
-}
-
 void three_point_popups(World& world) {
     world.each(kPoints, [](Entity& p) { p.frame = kThreePointPopup; });
 }
 
 void angry_cat(Entity& cat) {
-    cat.world().sound().play("snd_cat_angry", kEffectPriority, false);
-    cat.set_sprite("spr_cats_angry");
-    cat.frame = kAngryCatFrame;
-    cat.anim_speed = 0;
+    turn_angry(cat, "spr_cats_angry", kAngryCatLook);
 }
 }  // namespace
 
@@ -114,7 +106,7 @@ void TutoCan10::on_create() {
 }
 
 void TutoCan10::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(kCanMissedTimer, -1);
     show_banner(world(), kRest);
     hit_and_earn(*this, kCourse);
@@ -166,7 +158,7 @@ void TutoCat10::on_create() {
 }
 
 void TutoCat10::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(kCatLeft, -1);
     show_banner(world(), kCatTapped);
     angry_cat(*this);
@@ -217,7 +209,7 @@ void TutoGolden10::on_create() {
 }
 
 void TutoGolden10::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(kGoldenMissedTimer, -1);
     hit_and_earn(*this, kCourse, kGoldenPoints);
     three_point_popups(world());
@@ -257,54 +249,15 @@ namespace {
 enum DrillTimer { kOut = 0, kGone = 1 };
 }
 
+TutoCan1::TutoCan1() : DrillCan({kCourse, kDrillCanPatience, kFailedRemoval}) {}
+
 void TutoCan1::on_create() {
     frame = random_can_look(world());
-    anim_speed = 0;
-    depth = kDepthPiece;
-    set_timer(kOut, kDrillCanPatience);
-}
-
-void TutoCan1::on_press() {
-    if (!counts(world(), g())) return;
-    hit_and_earn(*this, kCourse);
-    next_drill_step(world(), kCourse);
-    remove();
-}
-
-void TutoCan1::on_timer(int i) {
-    if (i == kOut) {
-        g().click = 0;
-        alpha = kMissedAlpha;
-        start_failure(world());
-        set_timer(kGone, kFailedRemoval);
-    } else if (i == kGone) {
-        remove();
-    }
+    DrillCan::on_create();
 }
 
 // ---------------------------------------------------------------- tuto_cat_1
-void TutoCat1::on_create() {
-    anim_speed = kCatIdleSpeed;
-    depth = kDepthPiece;
-    set_timer(kOut, kDrillCatPatience);
-}
-
-void TutoCat1::on_press() {
-    if (!counts(world(), g())) return;
-    set_timer(kOut, -1);
-    angry_cat(*this);
-    start_failure(world());
-    set_timer(kGone, kFailedRemoval);
-}
-
-void TutoCat1::on_timer(int i) {
-    if (i == kOut) {
-        next_drill_step(world(), kCourse);
-        remove();
-    } else if (i == kGone) {
-        remove();
-    }
-}
+TutoCat1::TutoCat1() : DrillCat({kCourse, kDrillCatPatience, kFailedRemoval}) {}
 
 // ---------------------------------------------------------------- tuto_appear_1
 void TutoAppear1::on_create() {
@@ -385,7 +338,7 @@ void TutoAppearcat1::on_create() {
 }
 
 void TutoAppearcat1::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     pause_script();
     stop();
     set_timer(kOut, -1);
@@ -413,7 +366,7 @@ void TutoGolden1::on_create() {
 }
 
 void TutoGolden1::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     hit_and_earn(*this, kCourse, kGoldenPoints);
     three_point_popups(world());
     next_drill_step(world(), kCourse);
@@ -470,7 +423,7 @@ void TutoHorizoncat1::on_frame() {
 }
 
 void TutoHorizoncat1::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     stop();
     angry_cat(*this);
     start_failure(world());

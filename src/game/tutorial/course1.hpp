@@ -6,6 +6,7 @@
 
 #include "core/world.hpp"
 #include "game/game.hpp"
+#include "game/tutorial/pieces.hpp"
 
 namespace vimbo::game::tutorial {
 
@@ -36,18 +37,17 @@ protected:
 };
 
 // ---------------------------------------------------------------- drill
-class TutoCan1 final : public Actor {
+class TutoCan1 final : public DrillCan {
+public:
+    TutoCan1();
+
 protected:
     void on_create() override;
-    void on_press() override;
-    void on_timer(int i) override;
 };
 
-class TutoCat1 final : public Actor {
-protected:
-    void on_create() override;
-    void on_press() override;
-    void on_timer(int i) override;
+class TutoCat1 final : public DrillCat {
+public:
+    TutoCat1();
 };
 
 class TutoAppear1 final : public Actor {

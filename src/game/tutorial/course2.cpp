@@ -34,8 +34,7 @@ constexpr int kRevealHold = 15, kRevealFade = 15;
 constexpr int kEyesTappedHold = 30, kEyesFade = 15;
 constexpr double kCatncanDemoSpeed = 0.15, kEyesDemoSpeed = 0.25, kEyesDrillSpeed = 0.4;
 constexpr double kRevealSpeed = 0.2;
-constexpr int kAngryTail = 0;      // frame of spr_cat_tail_angry
-constexpr int kAngryCatFrame = 0;  // of spr_cats_angry
+constexpr int kAngryTail = 0;  // frame of spr_cat_tail_angry
 
 // Nesting cans.
 constexpr double kDemoBigY = 560, kDrillBigY = 545;
@@ -55,17 +54,6 @@ constexpr int kLastPairDraw = 6, kLastPairCan = 3, kLastPairCat = 5;
 // Pair halves stand this far apart: their pictures are drawn narrower than it.
 constexpr double kPairGap = kRightX - kLeftX;
 constexpr double kPairMargin = 2;
-
-bool counts(const World& world, const GlobalState& g) {
-    return gate_open(g) && course_goes_on(world);
-}
-
-void angry(Entity& e, const char* sprite, int look) {
-    e.world().sound().play("snd_cat_angry", kEffectPriority, false);
-    e.set_sprite(sprite);
-    e.frame = look;
-    e.anim_speed = 0;
-}
 
 void fresh_demo_pair(World& world) {
     world.create("tuto_catncan_2_0a", kLeftX, kSpawnY);
@@ -123,7 +111,7 @@ void TutoFalsecat20::on_create() {
 }
 
 void TutoFalsecat20::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(kFcMissed, -1);
     show_banner(world(), kRest);
     hit_and_earn(*this, kCourse);
@@ -176,10 +164,10 @@ void TutoTail20::on_create() {
 }
 
 void TutoTail20::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     show_banner(world(), kWrong);
     set_timer(kTlLeft, -1);
-    angry(*this, "spr_cat_tail_angry", kAngryTail);
+    turn_angry(*this, "spr_cat_tail_angry", kAngryTail);
     set_timer(kTlTapped, kTailTappedShown);
     g().click = 0;
 }
@@ -275,7 +263,7 @@ void TutoCatncan20a::on_create() {
 }
 
 void TutoCatncan20a::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     pair_pressed(*this, g(), {"tuto_eyes_2_0a", "tuto_eyes_2_0b"});
 }
 
@@ -292,7 +280,7 @@ void TutoEyes20a::on_create() {
 }
 
 void TutoEyes20a::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     pair_pressed(*this, g(), {"tuto_catncan_2_0a", "tuto_catncan_2_0b"});
 }
 
@@ -422,7 +410,7 @@ void NestingBig::on_create() {
 }
 
 void NestingBig::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     g().russian += 1;
     create(split_, x, y - kHitRise);
     remove();
@@ -450,7 +438,7 @@ void NestingSmall::on_create() {
 }
 
 void NestingSmall::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     g().russian += 1;
     create(kHitNopoint, x, y - kHitRise);
     remove();
@@ -461,29 +449,11 @@ namespace {
 enum DrillTimer { kOut = 0, kGone = 1, kFail = 2, kLast = 3 };
 }
 
+TappedCan2::TappedCan2() : DrillCan({kCourse, kCanPatience, kFailedRemoval}) {}
+
 void TappedCan2::on_create() {
     frame = 0;
-    anim_speed = 0;
-    depth = kDepthPiece;
-    set_timer(kOut, kCanPatience);
-}
-
-void TappedCan2::on_press() {
-    if (!counts(world(), g())) return;
-    hit_and_earn(*this, kCourse);
-    next_drill_step(world(), kCourse);
-    remove();
-}
-
-void TappedCan2::on_timer(int i) {
-    if (i == kOut) {
-        g().click = 0;
-        alpha = kMissedAlpha;
-        start_failure(world());
-        set_timer(kGone, kFailedRemoval);
-    } else if (i == kGone) {
-        remove();
-    }
+    DrillCan::on_create();
 }
 
 void TutoCan2::on_create() {
@@ -491,28 +461,7 @@ void TutoCan2::on_create() {
     frame = random_can_look(world());
 }
 
-void TutoCat2::on_create() {
-    anim_speed = kCatIdleSpeed;
-    depth = kDepthPiece;
-    set_timer(kOut, kCatPatience);
-}
-
-void TutoCat2::on_press() {
-    if (!counts(world(), g())) return;
-    set_timer(kOut, -1);
-    angry(*this, "spr_cats_angry", kAngryCatFrame);
-    start_failure(world());
-    set_timer(kGone, kCatFailedRemoval);
-}
-
-void TutoCat2::on_timer(int i) {
-    if (i == kOut) {
-        next_drill_step(world(), kCourse);
-        remove();
-    } else if (i == kGone) {
-        remove();
-    }
-}
+TutoCat2::TutoCat2() : DrillCat({kCourse, kCatPatience, kCatFailedRemoval}) {}
 
 namespace {
 std::string_view pair_half(int draw) {
@@ -544,7 +493,7 @@ void TutoCatncan2a::on_create() {
 }
 
 void TutoCatncan2a::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(kGone, -1);
     world().sound().play("snd_cat_angry", kEffectPriority, false);
     change_to("tuto_catncan_2b");
@@ -586,7 +535,7 @@ void TutoEyes2a::on_create() {
 }
 
 void TutoEyes2a::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(kGone, -1);
     world().sound().play("snd_cat_angry", kEffectPriority, false);
     change_to("tuto_eyes_2b");
@@ -630,10 +579,10 @@ void TutoTail2::on_create() {
 }
 
 void TutoTail2::on_press() {
-    if (pressed_ || !counts(world(), g())) return;
+    if (pressed_ || !press_counts(world(), g())) return;
     pressed_ = true;
     set_timer(kGone, -1);
-    angry(*this, "spr_cat_tail_angry", kAngryTail);
+    turn_angry(*this, "spr_cat_tail_angry", kAngryTail);
     set_timer(kFail, kTailFailDelay);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/game.hpp"
+#include "game/tutorial/pieces.hpp"
 
 namespace vimbo::game::tutorial {
 
@@ -119,11 +120,12 @@ protected:
 // ---------------------------------------------------------------- drill
 // A can that must be tapped in 40 frames: the plain can, and the false cat
 // with its own look.
-class TappedCan2 : public Actor {
+class TappedCan2 : public DrillCan {
+public:
+    TappedCan2();
+
 protected:
     void on_create() override;
-    void on_press() override;
-    void on_timer(int i) override;
 };
 class TutoCan2 final : public TappedCan2 {
 protected:
@@ -131,11 +133,9 @@ protected:
 };
 class TutoFalsecat2 final : public TappedCan2 {};
 
-class TutoCat2 final : public Actor {
-protected:
-    void on_create() override;
-    void on_press() override;
-    void on_timer(int i) override;
+class TutoCat2 final : public DrillCat {
+public:
+    TutoCat2();
 };
 
 class TutoPairsMaster2 final : public Actor {

@@ -68,6 +68,21 @@ private:
     const char* owner_;
 };
 
+// A tapped droppings can: a droppings sound and two points, the droppings
+// thrown in 5 frames (timer 0); once its splash has played it rests on its
+// last picture for `rest` frames (timer 1). The course says what timers 0
+// and 1 do.
+class DroppingsCan : public Actor {
+protected:
+    explicit DroppingsCan(int rest) : rest_(rest) {}
+    void on_create() override;
+    void on_animation_end() override;
+
+private:
+    int rest_;
+    bool rested_ = false;
+};
+
 // ---------------------------------------------------------------- demonstration
 class TutoAway3a0 final : public DraggedCat {
 protected:
@@ -181,14 +196,12 @@ protected:
     void on_timer(int i) override;
 };
 
-class TutoShit3b0 final : public Actor {
-protected:
-    void on_create() override;
-    void on_timer(int i) override;
-    void on_animation_end() override;
+class TutoShit3b0 final : public DroppingsCan {
+public:
+    TutoShit3b0();
 
-private:
-    bool rested_ = false;
+protected:
+    void on_timer(int i) override;
 };
 
 class TutoShit3c0 final : public Actor {
@@ -314,14 +327,12 @@ protected:
     void on_timer(int i) override;
 };
 
-class TutoShit3b final : public Actor {
-protected:
-    void on_create() override;
-    void on_timer(int i) override;
-    void on_animation_end() override;
+class TutoShit3b final : public DroppingsCan {
+public:
+    TutoShit3b();
 
-private:
-    bool rested_ = false;
+protected:
+    void on_timer(int i) override;
 };
 
 class TutoTimer3a final : public Actor {

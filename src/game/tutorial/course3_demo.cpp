@@ -81,14 +81,6 @@ constexpr int kTimerRepeatTop = 400, kTimerRepeatBottom = 650;
 constexpr int kTimerLeadIn = 30, kShowing = 20, kGap = 25, kMissedRest = 30;
 constexpr int kTimerWord = 30, kTimerWordShown = 90;
 
-bool counts(const World& world, const GlobalState& g) {
-    return gate_open(g) && course_goes_on(world);
-}
-
-void remove_all(World& world, std::string_view kind) {
-    world.each(kind, [](Entity& e) { e.remove(); });
-}
-
 void rise_to_full(Entity& e, double step) {
     e.alpha = std::min(1.0, e.alpha + step);
 }
@@ -134,6 +126,27 @@ void ColourCan::on_timer(int i) {
     if (i != 0) return;
     color = 1;
     remove();
+}
+
+void DroppingsCan::on_create() {
+    Random& r = world().random();
+    const auto& sounds = run::kDroppingsSounds;
+    world().sound().play(
+        std::string(
+            sounds[static_cast<std::size_t>(r.range(0, static_cast<int>(sounds.size()) - 1))]),
+        kEffectPriority, false);
+    frame = 0;
+    anim_speed = kShitAnimSpeed;
+    earn(world(), kCourse, kShitPoints);
+    set_timer(0, kShitDropDelay);
+}
+
+void DroppingsCan::on_animation_end() {
+    if (rested_) return;
+    rested_ = true;
+    frame = kShitRestFrame;
+    anim_speed = 0;
+    set_timer(1, rest_);
 }
 
 bool colours_match(const World& world, const char* a, const char* b, const char* c) {
@@ -241,7 +254,7 @@ void TutoAway3b0::on_create() {
 }
 
 void TutoAway3b0::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     show_banner(world(), kRest);
     hit_and_earn(*this, kCourse);
     set_timer(0, kNextStepDelay);
@@ -281,7 +294,7 @@ void TutoCamo3a0::on_frame() {
 }
 
 void TutoCamo3a0::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(1, -1);
     show_banner(world(), kRest);
     change_to("tuto_camo_3b_0");
@@ -449,7 +462,7 @@ void DemoAnswer::on_create() {
 }
 
 void DemoAnswer::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     show_banner(world(), kRest);
     remove_all(world(), "tuto_maths_3a_0");
     remove_all(world(), right_ ? kDemoWrong : kDemoRight);
@@ -607,24 +620,13 @@ void TutoShit3a0::on_timer(int i) {
 }
 
 void TutoShit3a0::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     set_timer(1, -1);
     show_banner(world(), kRest);
     change_to("tuto_shit_3b_0");
 }
 
-void TutoShit3b0::on_create() {
-    Random& r = world().random();
-    const auto& sounds = run::kDroppingsSounds;
-    world().sound().play(
-        std::string(
-            sounds[static_cast<std::size_t>(r.range(0, static_cast<int>(sounds.size()) - 1))]),
-        kEffectPriority, false);
-    frame = 0;
-    anim_speed = kShitAnimSpeed;
-    earn(world(), kCourse, kShitPoints);
-    set_timer(0, kShitDropDelay);
-}
+TutoShit3b0::TutoShit3b0() : DroppingsCan(kShitRest) {}
 
 void TutoShit3b0::on_timer(int i) {
     if (i == 0) {
@@ -638,14 +640,6 @@ void TutoShit3b0::on_timer(int i) {
         place_countdown_can(world(), kTimerTop, kTimerBottom);
         remove();
     }
-}
-
-void TutoShit3b0::on_animation_end() {
-    if (rested_) return;
-    rested_ = true;
-    frame = kShitRestFrame;
-    anim_speed = 0;
-    set_timer(1, kShitRest);
 }
 
 void TutoShit3c0::on_create() {

@@ -38,22 +38,13 @@ constexpr double kCloudLeftX = -240, kCloudRightX = 240;
 
 // Droppings.
 constexpr double kShitAnimSpeed = 0.25;
-constexpr int kShitTime = 30, kShitDropDelay = 5, kShitRest = 15, kShitRestFrame = 3;
-constexpr double kShitPoints = 2;
+constexpr int kShitTime = 30, kShitRest = 15;
 constexpr int kDroppings = 2;
 constexpr int kDropLeft = 10, kDropRight = 470, kDropTop = 200, kDropBottom = 750;
 
 // Countdown.
 constexpr int kFirstShowing = 16, kSecondShowing = 15, kThirdShowing = 14, kGap = 25;
 constexpr int kMoveLeft = 40, kMoveRight = 440, kMoveTop = 180, kMoveBottom = 750;
-
-bool counts(const World& world, const GlobalState& g) {
-    return gate_open(g) && course_goes_on(world);
-}
-
-void remove_all(World& world, std::string_view kind) {
-    world.each(kind, [](Entity& e) { e.remove(); });
-}
 
 void dim(World& world, std::string_view kind) {
     world.each(kind, [](Entity& e) { e.alpha = kMissedAlpha; });
@@ -134,7 +125,7 @@ void TutoAway3b::on_create() {
 }
 
 void TutoAway3b::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     hit_and_earn(*this, kCourse);
     next_drill_step(world(), kCourse);
     remove_all(world(), "tuto_away_3a");
@@ -175,7 +166,7 @@ void TutoCamo3a::on_frame() {
 }
 
 void TutoCamo3a::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     change_to("tuto_camo_3b");
 }
 
@@ -249,7 +240,7 @@ void TutoColours3a::on_timer(int i) {
 }
 
 bool DrillColourCan::accepts() const {
-    return counts(world(), g());
+    return press_counts(world(), g());
 }
 
 // ---------------------------------------------------------------- sums
@@ -288,7 +279,7 @@ void DrillAnswer::on_create() {
 }
 
 void DrillAnswer::on_press() {
-    if (!counts(world(), g())) return;
+    if (!press_counts(world(), g())) return;
     remove_all(world(), "tuto_maths_3a");
     remove_all(world(), right_ ? kWrong : kRight);
     world().sound().play(right_ ? "snd_hit" : "snd_hit_minus", kEffectPriority, false);
@@ -374,18 +365,7 @@ void TutoShit3a::on_press() {
     change_to("tuto_shit_3b");
 }
 
-void TutoShit3b::on_create() {
-    Random& r = world().random();
-    const auto& sounds = run::kDroppingsSounds;
-    world().sound().play(
-        std::string(
-            sounds[static_cast<std::size_t>(r.range(0, static_cast<int>(sounds.size()) - 1))]),
-        kEffectPriority, false);
-    frame = 0;
-    anim_speed = kShitAnimSpeed;
-    earn(world(), kCourse, kShitPoints);
-    set_timer(0, kShitDropDelay);
-}
+TutoShit3b::TutoShit3b() : DroppingsCan(kShitRest) {}
 
 void TutoShit3b::on_timer(int i) {
     if (i == 0) {
@@ -399,14 +379,6 @@ void TutoShit3b::on_timer(int i) {
         next_drill_step(world(), kCourse);
         remove();
     }
-}
-
-void TutoShit3b::on_animation_end() {
-    if (rested_) return;
-    rested_ = true;
-    frame = kShitRestFrame;
-    anim_speed = 0;
-    set_timer(1, kShitRest);
 }
 
 // ---------------------------------------------------------------- countdown can
