@@ -184,13 +184,13 @@ TEST(Catalog, EffectsSitAboveTheMusicAndLevelWithEachOther) {
     constexpr double kMusicBelowDb = 5;    // the loudest song under the quietest effect
     double effects_low = 0, effects_high = -120, music_high = -120;
     std::string quietest, loudest, loudest_song;
-    for (const SoundSpec& spec : catalog()) {
-        const double db = heard_db(samples_of(spec.name));
-        if (spec.music) {
-            if (db > music_high) music_high = db, loudest_song = spec.name;
+    for (const SoundSpec& sound : catalog()) {
+        const double db = heard_db(samples_of(sound.name));
+        if (sound.music) {
+            if (db > music_high) music_high = db, loudest_song = sound.name;
         } else {
-            if (db < effects_low) effects_low = db, quietest = spec.name;
-            if (db > effects_high) effects_high = db, loudest = spec.name;
+            if (db < effects_low) effects_low = db, quietest = sound.name;
+            if (db > effects_high) effects_high = db, loudest = sound.name;
         }
     }
     EXPECT_LE(effects_high - effects_low, kEffectSpreadDb) << loudest << " over " << quietest;
