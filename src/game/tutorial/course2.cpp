@@ -447,7 +447,30 @@ void NestingSmall::on_press() {
 // ---------------------------------------------------------------- drill: cans and cats
 namespace {
 enum DrillTimer { kOut = 0, kGone = 1, kFail = 2, kLast = 3 };
+
+// The cat-like drill pieces (can'n'cat, eyes, tail): still, then they wake
+// after a moment; left alone for their patience, the course goes on.
+void arm_cat_like(Entity& piece) {
+    piece.anim_speed = 0;
+    piece.depth = kDepthPiece;
+    piece.set_timer(kOut, kWakeDelay);
+    piece.set_timer(kGone, kCatLikePatience);
 }
+
+// Timers kOut and kGone of a cat-like piece; true when `i` was one of them.
+bool cat_like_timer(Entity& piece, int i, double wake_speed) {
+    if (i == kOut) {
+        piece.anim_speed = wake_speed;
+        return true;
+    }
+    if (i == kGone) {
+        next_drill_step(piece.world(), kCourse);
+        piece.remove();
+        return true;
+    }
+    return false;
+}
+}  // namespace
 
 TappedCan2::TappedCan2() : DrillCan({kCourse, kCanPatience, kFailedRemoval}) {}
 
@@ -485,11 +508,8 @@ void TutoPairsMaster2::on_create() {
 
 // ---------------------------------------------------------------- drill: cans with a cat
 void TutoCatncan2a::on_create() {
-    anim_speed = 0;
-    depth = kDepthPiece;
     g().image_index_can = random_can_look(world());
-    set_timer(kOut, kWakeDelay);
-    set_timer(kGone, kCatLikePatience);
+    arm_cat_like(*this);
 }
 
 void TutoCatncan2a::on_press() {
@@ -500,12 +520,7 @@ void TutoCatncan2a::on_press() {
 }
 
 void TutoCatncan2a::on_timer(int i) {
-    if (i == kOut) {
-        anim_speed = kRevealSpeed;
-    } else if (i == kGone) {
-        next_drill_step(world(), kCourse);
-        remove();
-    }
+    cat_like_timer(*this, i, kRevealSpeed);
 }
 
 void TutoCatncan2b::on_create() {
@@ -528,10 +543,7 @@ void TutoCatncan2b::on_timer(int i) {
 
 void TutoEyes2a::on_create() {
     g().image_index_eyes = random_can_look(world());
-    anim_speed = 0;
-    depth = kDepthPiece;
-    set_timer(kOut, kWakeDelay);
-    set_timer(kGone, kCatLikePatience);
+    arm_cat_like(*this);
 }
 
 void TutoEyes2a::on_press() {
@@ -542,12 +554,7 @@ void TutoEyes2a::on_press() {
 }
 
 void TutoEyes2a::on_timer(int i) {
-    if (i == kOut) {
-        anim_speed = kEyesDrillSpeed;
-    } else if (i == kGone) {
-        next_drill_step(world(), kCourse);
-        remove();
-    }
+    cat_like_timer(*this, i, kEyesDrillSpeed);
 }
 
 void TutoEyes2a::on_animation_end() {
@@ -571,11 +578,8 @@ void TutoEyes2b::on_timer(int i) {
 }
 
 void TutoTail2::on_create() {
-    anim_speed = 0;
-    depth = kDepthPiece;
     image_index_tail = random_can_look(world());
-    set_timer(kOut, kWakeDelay);
-    set_timer(kGone, kCatLikePatience);
+    arm_cat_like(*this);
 }
 
 void TutoTail2::on_press() {
@@ -587,14 +591,8 @@ void TutoTail2::on_press() {
 }
 
 void TutoTail2::on_timer(int i) {
+    if (cat_like_timer(*this, i, kCatIdleSpeed)) return;
     switch (i) {
-        case kOut:
-            anim_speed = kCatIdleSpeed;
-            break;
-        case kGone:
-            next_drill_step(world(), kCourse);
-            remove();
-            break;
         case kFail:
             start_failure(world());
             set_timer(kLast, kFailedRemoval);
