@@ -1,6 +1,7 @@
 #include "core/canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/number.hpp"
@@ -22,14 +23,23 @@ void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, doub
     if (border) c.rect(x1, y1, x2, y2, kBlack, 1, true);
 }
 
-void draw_outlined_text(Canvas& c, const std::string& font, const std::string& s, double x,
-                        double y, Align align, Color fill, Color outline, double width) {
+std::array<OutlineOffset, kOutlineCopies> outline_offsets(double width) {
     constexpr double kDiagonal = 0.7071;
     const double d = width * kDiagonal;
-    const double around[8][2] = {{-width, 0}, {width, 0}, {0, -width}, {0, width},
-                                 {-d, -d},    {d, -d},    {-d, d},     {d, d}};
-    for (const auto& o : around) c.text(font, s, x + o[0], y + o[1], align, outline, 1, 1);
-    c.text(font, s, x, y, align, fill, 1, 1);
+    return {{{-width, 0}, {width, 0}, {0, -width}, {0, width}, {-d, -d}, {d, -d}, {-d, d}, {d, d}}};
+}
+
+void Canvas::outlined_text(const std::string& font, const std::string& s, double x, double y,
+                           Align align, Color fill, Color outline, double width) {
+    for (const auto& o : outline_offsets(width)) {
+        text(font, s, x + o.dx, y + o.dy, align, outline, 1, 1);
+    }
+    text(font, s, x, y, align, fill, 1, 1);
+}
+
+void draw_outlined_text(Canvas& c, const std::string& font, const std::string& s, double x,
+                        double y, Align align, Color fill, Color outline, double width) {
+    c.outlined_text(font, s, x, y, align, fill, outline, width);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // counts calls (benchmarks) and the recording canvas keeps them (tests).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ public:
     // the host knows ("fnt_stats") or one loaded with load_font().
     virtual void text(const std::string& font, const std::string& s, double x, double y,
                       Align align, Color c, double alpha, double scale) = 0;
+    // Text in `fill` ringed by an outline `width` units thick in `outline`:
+    // eight copies of the text around it, then the text itself. A canvas
+    // may draw the whole in one go; it must look the same.
+    virtual void outlined_text(const std::string& font, const std::string& s, double x, double y,
+                               Align align, Color fill, Color outline, double width);
     // A TrueType font from a file, at a size, known afterwards as `name`.
     // Returns false when the file cannot be used; text in that font is then
     // drawn in a fallback.
@@ -62,6 +68,13 @@ public:
 // `percent`, its colour running from `empty` to `full`.
 void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, double percent,
                      Color empty, Color full, bool border, bool background);
+
+// Where the outline's copies of a text lie around it, `width` units away.
+struct OutlineOffset {
+    double dx = 0, dy = 0;
+};
+inline constexpr int kOutlineCopies = 8;
+std::array<OutlineOffset, kOutlineCopies> outline_offsets(double width);
 
 // Text ringed by a dark outline `width` pixels thick (eight copies around
 // it), so that it reads on light and dark ground alike.

@@ -31,6 +31,8 @@ constexpr int kTrimBorder = 1;
 // Pictures at least this large (in field units squared) drawn faded get a
 // faded copy: the banners and overlays that fade over the whole screen.
 constexpr double kFadedCopyMinArea = 200.0 * 200.0;
+// Rows of pixels in one strip of a translucent rectangle's colour.
+constexpr int kFillStripRows = 64;
 
 bool readable(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -39,6 +41,18 @@ bool readable(const std::string& path) {
 
 Uint8 alpha_byte(double alpha) {
     return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+}
+
+// The pixel the renderer puts a coordinate in field units on: scaled in
+// single precision, then truncated.
+int to_pixel(double v, float scale) {
+    return static_cast<int>(static_cast<float>(v) * scale);
+}
+
+// A coordinate in field units that the renderer puts on pixel `p` exactly.
+float at_pixel(int p, float scale) {
+    constexpr float kHalf = 0.5F;
+    return (static_cast<float>(p) + (p < 0 ? -kHalf : kHalf)) / scale;
 }
 
 int wrapped_align(Align a) {
@@ -83,8 +97,12 @@ Uint32 picture_format(SDL_Renderer* renderer) {
 TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
     // In the pictures' own format the software renderer blends them with its
     // fast loops; in any other it converts every pixel one by one.
-    return TexturePtr(
+    TexturePtr frame(
         SDL_CreateTexture(renderer, picture_format(renderer), SDL_TEXTUREACCESS_TARGET, w, h));
+    // Every frame begins cleared to an opaque colour: shown as it is, not
+    // blended over the window, it takes the renderer's plain scaling loop.
+    if (frame) SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    return frame;
 }
 
 namespace {
@@ -505,15 +523,90 @@ void SdlCanvas::sprite_stretched(const SpriteInfo& s, int frame, double x, doubl
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha,
                      bool outline) {
     if (alpha <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, alpha_byte(alpha));
+    const Uint8 a = alpha_byte(alpha);
     const SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
                       static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
+    // At full strength a fill replaces what lies under it: the renderer's
+    // plain fill, not its blending one.
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               a == SDL_ALPHA_OPAQUE && !outline ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
     if (outline) {
         SDL_RenderDrawRectF(renderer_, &r);
-    } else {
+    } else if (a == SDL_ALPHA_OPAQUE || !fill_in_strips(r, c, a)) {
         SDL_RenderFillRectF(renderer_, &r);
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y, int w, int h) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const SDL_FRect dst{at_pixel(x, sx), at_pixel(y, sy), at_pixel(w, sx), at_pixel(h, sy)};
+    SDL_RenderCopyF(renderer_, t, part, &dst);
+}
+
+Uint32 SdlCanvas::drawing_format() const {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        format = SDL_GetWindowPixelFormat(window);
+    }
+    return format;
+}
+
+bool SdlCanvas::fill_in_strips(const SDL_FRect& r, Color c, Uint8 alpha) {
+    // The renderer blends a translucent fill one pixel at a time; strips of
+    // the colour are blended by its fast loops, to within a unit of the same
+    // colour. Without alpha, in the drawing's own format, copied at that
+    // strength (the fastest); else with the strength in every pixel.
+    const Uint32 drawing = drawing_format();
+    const Uint32 opaque = drawing == SDL_PIXELFORMAT_UNKNOWN ? drawing : without_alpha(drawing);
+    const bool tinted = opaque != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(opaque) == 4 &&
+                        !SDL_ISPIXELFORMAT_ALPHA(opaque);
+    const Uint32 format = tinted ? opaque : format_;
+    const Uint8 baked = tinted ? SDL_ALPHA_OPAQUE : alpha;
+    if (SDL_BYTESPERPIXEL(format) != 4) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int x = to_pixel(r.x, sx), y = to_pixel(r.y, sy);
+    const int w = std::max(1, to_pixel(r.w, sx)), h = std::max(1, to_pixel(r.h, sy));
+    auto it = std::find_if(fill_strips_.begin(), fill_strips_.end(), [&](const FillStrip& f) {
+        return f.color == c && f.alpha == baked && f.format == format;
+    });
+    if (it == fill_strips_.end() || it->width < w) {
+        if (it != fill_strips_.end()) fill_strips_.erase(it);
+        FillStrip strip{c, baked, format,
+                        TexturePtr(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w,
+                                                     kFillStripRows)),
+                        w};
+        SDL_PixelFormat* f = SDL_AllocFormat(format);
+        if (!strip.texture || f == nullptr) {
+            SDL_FreeFormat(f);
+            return false;
+        }
+        const std::vector<Uint32> pixels(static_cast<std::size_t>(w) * kFillStripRows,
+                                         SDL_MapRGBA(f, c.r, c.g, c.b, baked));
+        SDL_FreeFormat(f);
+        SDL_UpdateTexture(strip.texture.get(), nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(strip.texture.get(), SDL_BLENDMODE_BLEND);
+        fill_strips_.push_front(std::move(strip));
+        if (fill_strips_.size() > kFillStrips) fill_strips_.pop_back();
+        it = fill_strips_.begin();
+    } else {
+        fill_strips_.splice(fill_strips_.begin(), fill_strips_, it);
+    }
+    SDL_Texture* t = it->texture.get();
+    SDL_SetTextureAlphaMod(t, tinted ? alpha : SDL_ALPHA_OPAQUE);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    for (int row = 0; row < h; row += kFillStripRows) {
+        const int rows = std::min(kFillStripRows, h - row);
+        const SDL_Rect part{0, 0, w, rows};
+        copy_at_pixel(t, &part, x, y + row, w, rows);
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ text
@@ -584,38 +677,17 @@ bool SdlCanvas::load_font(const std::string& name, const std::string& file, int 
     return true;
 }
 
-const SdlCanvas::Line* SdlCanvas::rendered(const std::string& font_name, const std::string& s,
-                                           Align align) {
-    const bool several = s.find('\n') != std::string::npos;
-    std::string key = font_name;
-    key += '\x1f';
-    if (several) key += static_cast<char>('0' + wrapped_align(align));
-    key += '\x1f';
-    key += s;
-    if (auto it = line_index_.find(key); it != line_index_.end()) {
-        lines_.splice(lines_.begin(), lines_, it->second);
-        return &it->second->second;
-    }
-    TTF_Font* f = font(font_name);
-    if (f == nullptr) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
-    if (several) {
-        TTF_SetFontWrappedAlign(f, wrapped_align(align));
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, 0);
-    } else {
-        surface = TTF_RenderUTF8_Blended(f, s.c_str(), white);
-    }
-    Line line;
-    if (surface != nullptr) {
-        line.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-        line.width = surface->w / density_;
-        line.height = surface->h / density_;
-        SDL_FreeSurface(surface);
-        if (line.texture) SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
-    }
+SDL_Surface* SdlCanvas::render_line(TTF_Font* f, const std::string& s, Align align, Color c) {
+    const SDL_Color colour{c.r, c.g, c.b, 255};
+    if (s.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(f, s.c_str(), colour);
+    TTF_SetFontWrappedAlign(f, wrapped_align(align));
+    return TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), colour, 0);
+}
+
+const SdlCanvas::Line* SdlCanvas::keep_line(std::string key, Line line) {
+    if (line.texture) SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
     lines_.emplace_front(key, std::move(line));
-    line_index_[key] = lines_.begin();
+    line_index_[std::move(key)] = lines_.begin();
     while (lines_.size() > kTextCacheSize) {
         line_index_.erase(lines_.back().first);
         lines_.pop_back();
@@ -623,10 +695,163 @@ const SdlCanvas::Line* SdlCanvas::rendered(const std::string& font_name, const s
     return &lines_.front().second;
 }
 
+namespace {
+
+// What tells one rendering of a text from another: the font, the colour,
+// the alignment of its lines and anything else the caller adds.
+std::string line_key(const std::string& font, const std::string& s, Align align, Color c) {
+    std::string key = font;
+    key += '\x1f';
+    if (s.find('\n') != std::string::npos) key += static_cast<char>('0' + wrapped_align(align));
+    key += '\x1f';
+    for (const std::uint8_t channel : {c.r, c.g, c.b}) key += static_cast<char>(channel);
+    key += '\x1f';
+    key += s;
+    return key;
+}
+
+// `fill` over `under`, both with straight (not multiplied) alpha in 0..1.
+struct Straight {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+Straight over(const Straight& fill, const Straight& under) {
+    const double a = fill.a + under.a * (1 - fill.a);
+    if (a <= 0) return {};
+    const double k = under.a * (1 - fill.a);
+    return {(fill.r * fill.a + under.r * k) / a, (fill.g * fill.a + under.g * k) / a,
+            (fill.b * fill.a + under.b * k) / a, a};
+}
+
+}  // namespace
+
+const SdlCanvas::Line* SdlCanvas::rendered(const std::string& font_name, const std::string& s,
+                                           Align align, Color c) {
+    // The colour is in the rendered pixels: a tinted copy would leave the
+    // software renderer's fast blending loop for a slow one.
+    std::string key = line_key(font_name, s, align, c);
+    if (auto it = line_index_.find(key); it != line_index_.end()) {
+        lines_.splice(lines_.begin(), lines_, it->second);
+        return &it->second->second;
+    }
+    TTF_Font* f = font(font_name);
+    if (f == nullptr) return nullptr;
+    Line line;
+    if (SDL_Surface* surface = render_line(f, s, align, c)) {
+        line.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+        line.width = surface->w / density_;
+        line.height = surface->h / density_;
+        SDL_FreeSurface(surface);
+    }
+    return keep_line(std::move(key), std::move(line));
+}
+
+const SdlCanvas::Line* SdlCanvas::outlined(const std::string& font_name, const std::string& s,
+                                           Color fill, Color outline,
+                                           const std::array<SDL_Point, kOutlineCopies>& around) {
+    std::string key = line_key(font_name, s, Align::left, fill);
+    key += '\x1e';
+    for (const std::uint8_t channel : {outline.r, outline.g, outline.b}) {
+        key += static_cast<char>(channel);
+    }
+    for (const SDL_Point& p : around) key += std::to_string(p.x) + ',' + std::to_string(p.y) + ' ';
+    if (auto it = line_index_.find(key); it != line_index_.end()) {
+        lines_.splice(lines_.begin(), lines_, it->second);
+        return &it->second->second;
+    }
+    TTF_Font* f = font(font_name);
+    if (f == nullptr) return nullptr;
+    // The text's coverage, the same for the outline's copies and the fill.
+    SurfacePtr face(render_line(f, s, Align::left, kWhite));
+    SurfacePtr shape(face ? SDL_ConvertSurfaceFormat(face.get(), SDL_PIXELFORMAT_ARGB8888, 0)
+                          : nullptr);
+    if (!shape) return nullptr;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (const SDL_Point& p : around) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    const int w = shape->w + right - left, h = shape->h + bottom - top;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    const SDL_Surface* in = shape.get();
+    const auto coverage = [in](int x, int y) {
+        if (x < 0 || y < 0 || x >= in->w || y >= in->h) return 0.0;
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * in->pitch);
+        return static_cast<double>(row[x] >> 24) / 255.0;
+    };
+    const auto unit = [](std::uint8_t v) { return v / 255.0; };
+    const auto byte = [](double v) {
+        return static_cast<Uint32>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    };
+    const Straight ring_colour{unit(outline.r), unit(outline.g), unit(outline.b), 0};
+    const Straight face_colour{unit(fill.r), unit(fill.g), unit(fill.b), 0};
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            // The eight copies of one colour over one another, then the fill.
+            double clear = 1;
+            for (const SDL_Point& p : around) clear *= 1 - coverage(x + left - p.x, y + top - p.y);
+            Straight ring = ring_colour, face_px = face_colour;
+            ring.a = 1 - clear;
+            face_px.a = coverage(x + left, y + top);
+            const Straight px = over(face_px, ring);
+            row[x] = byte(px.a) << 24 | byte(px.r) << 16 | byte(px.g) << 8 | byte(px.b);
+        }
+    }
+    Line line;
+    line.texture.reset(SDL_CreateTextureFromSurface(renderer_, out.get()));
+    line.width = in->w / density_;
+    line.height = in->h / density_;
+    line.left = left;
+    line.top = top;
+    return keep_line(std::move(key), std::move(line));
+}
+
+void SdlCanvas::outlined_text(const std::string& font_name, const std::string& s, double x,
+                              double y, Align align, Color fill, Color outline, double width) {
+    if (s.empty()) return;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    // Drawn unscaled, the outline and the text are one texture made once;
+    // otherwise (or for several lines) nine copies, as any canvas draws it.
+    if (sx != static_cast<float>(density_) || sy != static_cast<float>(density_) ||
+        s.find('\n') != std::string::npos) {
+        Canvas::outlined_text(font_name, s, x, y, align, fill, outline, width);
+        return;
+    }
+    const Line* face = rendered(font_name, s, align, fill);
+    if (face == nullptr || !face->texture) return;
+    const double text_w = face->width;
+    // Where each copy would land, in pixels, as text() places it.
+    const auto placed = [&](double dx, double dy) {
+        double left = x + dx;
+        if (align == Align::center) left -= text_w / 2;
+        if (align == Align::right) left -= text_w;
+        return SDL_Point{to_pixel(left, sx), to_pixel(y + dy, sy)};
+    };
+    const SDL_Point at = placed(0, 0);
+    std::array<SDL_Point, kOutlineCopies> around{};
+    const auto offsets = outline_offsets(width);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const SDL_Point p = placed(offsets[i].dx, offsets[i].dy);
+        around[i] = {p.x - at.x, p.y - at.y};
+    }
+    const Line* line = outlined(font_name, s, fill, outline, around);
+    if (line == nullptr || !line->texture) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(line->texture.get(), nullptr, nullptr, &w, &h);
+    SDL_SetTextureAlphaMod(line->texture.get(), SDL_ALPHA_OPAQUE);
+    copy_at_pixel(line->texture.get(), nullptr, at.x + line->left, at.y + line->top, w, h);
+}
+
 void SdlCanvas::text(const std::string& font_name, const std::string& s, double x, double y,
                      Align align, Color c, double alpha, double scale) {
     if (s.empty() || alpha <= 0 || scale == 0) return;
-    const Line* line = rendered(font_name, s, align);
+    const Line* line = rendered(font_name, s, align, c);
     if (line == nullptr || !line->texture) return;
     const double k = std::abs(scale);
     const double w = line->width * k, h = line->height * k;
@@ -634,7 +859,6 @@ void SdlCanvas::text(const std::string& font_name, const std::string& s, double 
     if (align == Align::center) left = x - w / 2;
     if (align == Align::right) left = x - w;
     SDL_Texture* t = line->texture.get();
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, alpha_byte(alpha));
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y), static_cast<float>(w),
                         static_cast<float>(h)};

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstddef>
 #include <iostream>
 #include <list>
@@ -64,6 +65,8 @@ public:
               bool outline) override;
     void text(const std::string& font, const std::string& s, double x, double y, Align align,
               Color c, double alpha, double scale) override;
+    void outlined_text(const std::string& font, const std::string& s, double x, double y,
+                       Align align, Color fill, Color outline, double width) override;
     bool load_font(const std::string& name, const std::string& file, int size) override;
 
     // Makes every frame of these sprites ready to draw, decoding the pictures
@@ -106,7 +109,18 @@ private:
     using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
     struct Line {
         TexturePtr texture;
-        double width = 0, height = 0;
+        double width = 0, height = 0;  // of the text itself, in field units
+        // Where the texture's corner lies from the text's, in pixels (an
+        // outlined text's texture reaches past the text on every side).
+        int left = 0, top = 0;
+    };
+    // A strip of one colour that translucent rectangles are filled with.
+    struct FillStrip {
+        Color color;
+        Uint8 alpha = SDL_ALPHA_OPAQUE;  // the strength in its pixels
+        Uint32 format = 0;
+        TexturePtr texture;
+        int width = 0;
     };
 
     Picture& picture(const SpriteInfo& s, int frame);
@@ -130,7 +144,21 @@ private:
               double origin_y, bool flip_x, bool flip_y, double angle, Uint8 alpha);
     TTF_Font* font(const std::string& name);
     TTF_Font* open_font(const std::string& name);
-    const Line* rendered(const std::string& font, const std::string& s, Align align);
+    // The text rendered in its colour (kept, most recently used first).
+    const Line* rendered(const std::string& font, const std::string& s, Align align, Color c);
+    SDL_Surface* render_line(TTF_Font* f, const std::string& s, Align align, Color c);
+    const Line* keep_line(std::string key, Line line);
+    // The text's outline and the text in one texture, for this placement of
+    // the outline's copies in pixels around the text.
+    const Line* outlined(const std::string& font, const std::string& s, Color fill, Color outline,
+                         const std::array<SDL_Point, kOutlineCopies>& around);
+    // The pixel format of what is drawn on (unknown for a bare surface).
+    Uint32 drawing_format() const;
+    // A translucent rectangle on the pixels the renderer would fill for `r`,
+    // as strips of the colour; false when no strip can be made.
+    bool fill_in_strips(const SDL_FRect& r, Color c, Uint8 alpha);
+    // Copies the whole texture `w` x `h` onto these target pixels unscaled.
+    void copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y, int w, int h);
     std::string font_path(const std::string& file) const;
 
     SDL_Renderer* renderer_;
@@ -154,6 +182,9 @@ private:
     static constexpr std::size_t kTextCacheSize = 256;
     std::list<std::pair<std::string, Line>> lines_;
     std::unordered_map<std::string, std::list<std::pair<std::string, Line>>::iterator> line_index_;
+
+    static constexpr std::size_t kFillStrips = 8;
+    std::list<FillStrip> fill_strips_;  // most recently used first
 };
 
 }  // namespace vimbo
