@@ -413,6 +413,216 @@ SurfacePtr SdlCanvas::read_back(SDL_Texture* t) {
     return pixels;
 }
 
+namespace {
+
+// The pixels with their alpha times `alpha` over 255 (the renderer's own
+// rounding), written into the streaming texture of the same size and format:
+// all of them, or those of these parts.
+bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha,
+               const std::vector<SDL_Rect>* parts = nullptr) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(out, nullptr, &pixels, &pitch) != 0) return false;
+    const Uint32 amask = in->format->Amask;
+    const Uint8 ashift = in->format->Ashift;
+    const std::vector<SDL_Rect> whole{{0, 0, in->w, in->h}};
+    for (const SDL_Rect& part : parts != nullptr ? *parts : whole) {
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const auto* from = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch);
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+            for (int x = part.x; x < part.x + part.w; ++x) {
+                // m / 255 for every m up to 255 * 255, without a division, so
+                // that the loop runs on whole vectors of pixels.
+                const Uint32 m = ((from[x] & amask) >> ashift) * alpha;
+                const Uint32 faded = (m + 1 + (m >> 8)) >> 8;
+                to[x] = (from[x] & ~amask) | (faded << ashift);
+            }
+        }
+    }
+    SDL_UnlockTexture(out);
+    return true;
+}
+
+// Rectangles of pixels the colour `p` fills, row runs of it merged with the
+// same runs of the rows below; the small ones are left out.
+std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
+    constexpr int kMinRun = 16;
+    constexpr int kMinArea = 2048;
+    std::vector<SDL_Rect> done, open, next;
+    const auto close = [&done](const SDL_Rect& r) {
+        if (r.w * r.h >= kMinArea) done.push_back(r);
+    };
+    for (int y = 0; y <= s->h; ++y) {
+        next.clear();
+        if (y < s->h) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w;) {
+                if (row[x] != p) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < s->w && row[end] == p) ++end;
+                if (end - x >= kMinRun) next.push_back({x, y, end - x, 1});
+                x = end;
+            }
+        }
+        for (SDL_Rect& r : next) {
+            const auto same = std::find_if(open.begin(), open.end(), [&r](const SDL_Rect& o) {
+                return o.x == r.x && o.w == r.w;
+            });
+            if (same == open.end()) continue;
+            r.y = same->y;
+            r.h = same->h + 1;
+            same->w = 0;  // carried on
+        }
+        for (const SDL_Rect& o : open) {
+            if (o.w > 0) close(o);
+        }
+        open.swap(next);
+    }
+    return done;
+}
+
+// The parts of the picture that are not fully transparent, in blocks of it
+// (side by side ones joined): those with some see-through pixel (`mixed`),
+// and those of opaque pixels only (`solid`).
+void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
+                   std::vector<SDL_Rect>& solid) {
+    constexpr int kBlock = 32;
+    enum class Block { empty, some, full };
+    const Uint32 amask = s->format->Amask;
+    const auto kind_of = [&](int left, int top, int rows) {
+        bool any = false, all = true;
+        for (int y = top; y < top + rows; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = left; x < std::min(left + kBlock, s->w); ++x) {
+                const Uint32 a = row[x] & amask;
+                any = any || a != 0;
+                all = all && a == amask;
+            }
+        }
+        return all ? Block::full : any ? Block::some : Block::empty;
+    };
+    for (int top = 0; top < s->h; top += kBlock) {
+        const int rows = std::min(kBlock, s->h - top);
+        Block run = Block::empty;
+        int from = 0;  // where the current run of blocks began
+        for (int left = 0;; left += kBlock) {
+            const bool end = left >= s->w;
+            const Block b = end ? Block::empty : kind_of(left, top, rows);
+            if (b != run && run != Block::empty) {
+                (run == Block::full ? solid : mixed)
+                    .push_back({from, top, std::min(left, s->w) - from, rows});
+            }
+            if (end) break;
+            if (b != run) from = left;
+            run = b;
+        }
+    }
+}
+
+}  // namespace
+
+SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
+    constexpr int kSampleStep = 4;
+    constexpr std::size_t kMostAreas = 96;
+    constexpr double kLeastShare = 0.25;  // of the picture the areas must cover
+    if (pic.split_tried) return pic.split.get();
+    pic.split_tried = true;
+    if (pic.opaque || !pic.texture || pic.part_w * pic.part_h < kFadedCopyMinArea) return nullptr;
+    SurfacePtr pixels = read_back(pic.texture.get());
+    if (!pixels) return nullptr;
+    const SDL_PixelFormat* f = pixels->format;
+    // The commonest see-through colour, on a sample of the pixels.
+    std::unordered_map<Uint32, int> counts;
+    for (int y = 0; y < pixels->h; y += kSampleStep) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pixels->pitch);
+        for (int x = 0; x < pixels->w; x += kSampleStep) {
+            const Uint32 a = row[x] & f->Amask;
+            if (a != 0 && a != f->Amask) ++counts[row[x]];
+        }
+    }
+    Uint32 common = 0;
+    int most = 0;
+    for (const auto& [p, n] : counts) {
+        if (n > most) {
+            common = p;
+            most = n;
+        }
+    }
+    if (most == 0) return nullptr;
+    std::vector<SDL_Rect> areas = areas_of(pixels.get(), common);
+    std::sort(areas.begin(), areas.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h > b.w * b.h; });
+    if (areas.size() > kMostAreas) areas.resize(kMostAreas);
+    double covered = 0;
+    for (const SDL_Rect& r : areas) covered += static_cast<double>(r.w) * r.h;
+    if (covered < kLeastShare * pixels->w * pixels->h) return nullptr;
+    auto sp = std::make_unique<Split>();
+    SDL_GetRGBA(common, f, &sp->colour.r, &sp->colour.g, &sp->colour.b, &sp->alpha);
+    for (const SDL_Rect& r : areas) SDL_FillRect(pixels.get(), &r, 0);
+    sp->areas = std::move(areas);
+    visible_parts(pixels.get(), sp->pieces, sp->solid_pieces);
+    if (!sp->solid_pieces.empty()) {
+        SurfacePtr solid(SDL_ConvertSurfaceFormat(pixels.get(), opaque_format_, 0));
+        if (solid && solid->format->Amask == 0) {
+            sp->solid.reset(SDL_CreateTextureFromSurface(renderer_, solid.get()));
+        }
+        if (!sp->solid) {  // drawn with the rest
+            sp->pieces.insert(sp->pieces.end(), sp->solid_pieces.begin(), sp->solid_pieces.end());
+            sp->solid_pieces.clear();
+        }
+    }
+    sp->rest.reset(
+        SDL_CreateTexture(renderer_, f->format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
+    if (!sp->rest) return nullptr;
+    SDL_SetTextureBlendMode(sp->rest.get(), SDL_BLENDMODE_BLEND);
+    sp->rest_pixels = std::move(pixels);
+    pic.split = std::move(sp);
+    return pic.split.get();
+}
+
+bool SdlCanvas::draw_split(Picture& pic, const SDL_Rect& at, Uint8 alpha) {
+    Split* sp = split(pic);
+    if (sp == nullptr || at.w != sp->rest_pixels->w || at.h != sp->rest_pixels->h) return false;
+    if (sp->rest_alpha != alpha) {
+        if (!fade_into(sp->rest_pixels.get(), sp->rest.get(), alpha, &sp->pieces)) return false;
+        sp->rest_alpha = alpha;
+    }
+    // The areas at the strength the faded copy would give their pixels.
+    const Uint32 m = static_cast<Uint32>(sp->alpha) * alpha;
+    const auto veil = static_cast<Uint8>((m + 1 + (m >> 8)) >> 8);
+    if (veil != 0) {
+        for (const SDL_Rect& r : sp->areas) {
+            if (!fill_pixels({at.x + r.x, at.y + r.y, r.w, r.h}, sp->colour, veil)) return false;
+        }
+    }
+    SDL_SetTextureAlphaMod(sp->rest.get(), SDL_ALPHA_OPAQUE);
+    SDL_SetTextureColorMod(sp->rest.get(), 255, 255, 255);
+    for (const SDL_Rect& p : sp->pieces) {
+        copy_at_pixel(sp->rest.get(), &p, at.x + p.x, at.y + p.y, p.w, p.h);
+    }
+    // Opaque parts at the fade's strength: a constant alpha, the renderer's
+    // fast loop (at full strength, a plain copy).
+    if (SDL_Texture* solid = sp->solid.get()) {
+        SDL_SetTextureBlendMode(
+            solid, alpha == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(solid, alpha);
+        SDL_SetTextureColorMod(solid, 255, 255, 255);
+        for (const SDL_Rect& p : sp->solid_pieces) {
+            copy_at_pixel(solid, &p, at.x + p.x, at.y + p.y, p.w, p.h);
+        }
+    }
+    return true;
+}
+
 SDL_Texture* SdlCanvas::at_strength(Picture& pic, Uint8 alpha) {
     SDL_Texture* t = pic.texture.get();
     // The software renderer fades a picture with transparent pixels in a
@@ -436,25 +646,7 @@ SDL_Texture* SdlCanvas::at_strength(Picture& pic, Uint8 alpha) {
         SDL_SetTextureBlendMode(pic.faded.get(), SDL_BLENDMODE_BLEND);
     }
     if (pic.faded_alpha == alpha) return pic.faded.get();
-    void* out = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(pic.faded.get(), nullptr, &out, &pitch) != 0) return t;
-    const SDL_Surface* in = pic.pixels.get();
-    const Uint32 amask = in->format->Amask;
-    const Uint8 ashift = in->format->Ashift;
-    // The renderer's own rounding: alpha times the fade over 255.
-    std::array<Uint32, 256> faded{};
-    for (Uint32 a = 0; a < faded.size(); ++a) faded[a] = (a * alpha / 255) << ashift;
-    for (int y = 0; y < in->h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
-                                             static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < in->w; ++x) {
-            to[x] = (from[x] & ~amask) | faded[(from[x] & amask) >> ashift];
-        }
-    }
-    SDL_UnlockTexture(pic.faded.get());
+    if (!fade_into(pic.pixels.get(), pic.faded.get(), alpha)) return t;
     pic.faded_alpha = alpha;
     return pic.faded.get();
 }
@@ -497,6 +689,13 @@ void SdlCanvas::draw(Picture& pic, double x, double y, double origin_x, double o
     // far from the other edge.
     const double px = (flip_x ? pic.width - pic.part_x - pic.part_w : pic.part_x) * sx;
     const double py = (flip_y ? pic.height - pic.part_y - pic.part_h : pic.part_y) * sy;
+    if (pic.texture && !pic.opaque && !flip_x && !flip_y && std::fmod(angle, kFullTurn) == 0) {
+        // Where copy() would put it, in pixels.
+        const SDL_FRect dst{
+            static_cast<float>(x - (origin_x - px)), static_cast<float>(y - (origin_y - py)),
+            static_cast<float>(pic.part_w * sx), static_cast<float>(pic.part_h * sy)};
+        if (draw_split(pic, on_pixels(dst), a)) return;
+    }
     SDL_Texture* t = pic.texture ? at_strength(pic, a) : placeholder();
     const bool faded = t != nullptr && t == pic.faded.get();
     copy(t, pic.opaque, x, y, pic.part_w * sx, pic.part_h * sy, origin_x - px, origin_y - py,
@@ -528,13 +727,12 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Color c, double
                       static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
     // At full strength a fill replaces what lies under it: the renderer's
     // plain fill, not its blending one.
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               a == SDL_ALPHA_OPAQUE && !outline ? SDL_BLENDMODE_NONE
-                                                                 : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(
+        renderer_, a == SDL_ALPHA_OPAQUE && !outline ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, a);
     if (outline) {
         SDL_RenderDrawRectF(renderer_, &r);
-    } else if (a == SDL_ALPHA_OPAQUE || !fill_in_strips(r, c, a)) {
+    } else if (a == SDL_ALPHA_OPAQUE || !fill_pixels(on_pixels(r), c, a)) {
         SDL_RenderFillRectF(renderer_, &r);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -557,7 +755,14 @@ Uint32 SdlCanvas::drawing_format() const {
     return format;
 }
 
-bool SdlCanvas::fill_in_strips(const SDL_FRect& r, Color c, Uint8 alpha) {
+SDL_Rect SdlCanvas::on_pixels(const SDL_FRect& r) const {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return {to_pixel(r.x, sx), to_pixel(r.y, sy), std::max(1, to_pixel(r.w, sx)),
+            std::max(1, to_pixel(r.h, sy))};
+}
+
+bool SdlCanvas::fill_pixels(const SDL_Rect& px, Color c, Uint8 alpha) {
     // The renderer blends a translucent fill one pixel at a time; strips of
     // the colour are blended by its fast loops, to within a unit of the same
     // colour. Without alpha, in the drawing's own format, copied at that
@@ -569,10 +774,7 @@ bool SdlCanvas::fill_in_strips(const SDL_FRect& r, Color c, Uint8 alpha) {
     const Uint32 format = tinted ? opaque : format_;
     const Uint8 baked = tinted ? SDL_ALPHA_OPAQUE : alpha;
     if (SDL_BYTESPERPIXEL(format) != 4) return false;
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    const int x = to_pixel(r.x, sx), y = to_pixel(r.y, sy);
-    const int w = std::max(1, to_pixel(r.w, sx)), h = std::max(1, to_pixel(r.h, sy));
+    const int x = px.x, y = px.y, w = px.w, h = px.h;
     auto it = std::find_if(fill_strips_.begin(), fill_strips_.end(), [&](const FillStrip& f) {
         return f.color == c && f.alpha == baked && f.format == format;
     });
@@ -778,8 +980,8 @@ const SdlCanvas::Line* SdlCanvas::outlined(const std::string& font_name, const s
     const SDL_Surface* in = shape.get();
     const auto coverage = [in](int x, int y) {
         if (x < 0 || y < 0 || x >= in->w || y >= in->h) return 0.0;
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * in->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch);
         return static_cast<double>(row[x] >> 24) / 255.0;
     };
     const auto unit = [](std::uint8_t v) { return v / 255.0; };

@@ -82,6 +82,20 @@ public:
     double line_height(const std::string& font);
 
 private:
+    // A large picture whose see-through part is mostly one colour (a panel,
+    // a banner's veil): rectangles of that colour, filled the way translucent
+    // rectangles are, and the rest of its pixels.
+    struct Split {
+        Color colour;
+        Uint8 alpha = 0;
+        std::vector<SDL_Rect> areas;         // in the texture's pixels
+        SurfacePtr rest_pixels;              // the picture without the areas
+        std::vector<SDL_Rect> pieces;        // where the rest has see-through pixels
+        std::vector<SDL_Rect> solid_pieces;  // where it has only opaque ones
+        TexturePtr solid;                    // the rest without alpha
+        TexturePtr rest;                     // the same at the strength of `rest_alpha`
+        int rest_alpha = -1;
+    };
     struct Picture {
         TexturePtr texture;  // null: the file is missing or broken
         double width = 0, height = 0;
@@ -95,7 +109,9 @@ private:
         SurfacePtr pixels;
         TexturePtr faded;
         int faded_alpha = -1;
-        bool fade_failed = false;  // no copy could be made: faded by the renderer
+        bool fade_failed = false;      // no copy could be made: faded by the renderer
+        std::unique_ptr<Split> split;  // null: not worth it, or not tried yet
+        bool split_tried = false;
     };
     // A decoded picture: the part of it that is not fully transparent, and
     // where that part lies in the whole picture, in pixels.
@@ -136,6 +152,11 @@ private:
     // large picture with transparent pixels, else the texture itself.
     SDL_Texture* at_strength(Picture& pic, Uint8 alpha);
     SurfacePtr read_back(SDL_Texture* t);
+    // The picture split in one colour's rectangles and the rest (null when
+    // that would not pay).
+    Split* split(Picture& pic);
+    // Draws the split picture unscaled on these pixels; false when it cannot.
+    bool draw_split(Picture& pic, const SDL_Rect& at, Uint8 alpha);
     // Draws the picture (scaled by `sx`, `sy`, mirrored about its origin when
     // they are negative) with its origin at `x`, `y`.
     void draw(Picture& pic, double x, double y, double origin_x, double origin_y, double sx,
@@ -154,9 +175,11 @@ private:
                          const std::array<SDL_Point, kOutlineCopies>& around);
     // The pixel format of what is drawn on (unknown for a bare surface).
     Uint32 drawing_format() const;
-    // A translucent rectangle on the pixels the renderer would fill for `r`,
-    // as strips of the colour; false when no strip can be made.
-    bool fill_in_strips(const SDL_FRect& r, Color c, Uint8 alpha);
+    // The pixels the renderer fills for `r`.
+    SDL_Rect on_pixels(const SDL_FRect& r) const;
+    // These pixels covered at `alpha` with the colour, in strips of it;
+    // false when no strip can be made.
+    bool fill_pixels(const SDL_Rect& px, Color c, Uint8 alpha);
     // Copies the whole texture `w` x `h` onto these target pixels unscaled.
     void copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y, int w, int h);
     std::string font_path(const std::string& file) const;

@@ -1,0 +1,374 @@
+// The canvas's quick ways of drawing (text in its colour, an outlined text in
+// one texture, translucent fills in strips, a large picture split in its
+// veil, its opaque part and the rest) against the renderer's own drawing of
+// the same thing, on a bare surface (the screenshots) and in the window's
+// frame at twice the size.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_canvas.hpp"
+
+namespace vimbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kFontSize = 24;
+constexpr int kField = 480, kFieldHigh = 800;
+constexpr int kTolerance = 2;  // per channel, for the renderers' roundings
+// Nine blends one over another round down nine times: the outline drawn once
+// from exact sums may differ from them by a little more.
+constexpr int kOutlineTolerance = 8;
+
+// A large panel: a translucent veil with an opaque disc, a soft-edged ring
+// and transparent margins.
+constexpr const char* kPanelSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"300\" "
+    "viewBox=\"0 0 300 300\"><rect x=\"10\" y=\"10\" width=\"280\" height=\"280\" rx=\"20\" "
+    "fill=\"#301020\" fill-opacity=\"0.55\"/><circle cx=\"150\" cy=\"150\" r=\"60\" "
+    "fill=\"#ffcc33\"/><circle cx=\"150\" cy=\"150\" r=\"90\" fill=\"none\" stroke=\"#20a0ff\" "
+    "stroke-width=\"7\" stroke-opacity=\"0.7\"/></svg>";
+// A red block in the middle of transparent margins, which are trimmed.
+constexpr const char* kFramedSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" height=\"40\" "
+    "viewBox=\"0 0 60 40\"><rect x=\"20\" y=\"10\" width=\"30\" height=\"20\" "
+    "fill=\"#ff0000\"/></svg>";
+
+struct Target {
+    double density;
+    bool frame;  // drawn into a frame texture (the window) rather than on the surface
+    const char* name;
+};
+constexpr Target kTargets[] = {{1, false, "the screenshots' surface"},
+                               {2, true, "the window's frame at 2x"},
+                               {1, true, "the window's frame at 1x"}};
+
+using Pixels = std::vector<Uint32>;  // ARGB8888
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        assets_ = fs::temp_directory_path() /
+                  ("vimbo_drawing_" + std::to_string(SDL_GetTicks64()) + "_" + info->name());
+        fs::create_directories(assets_ / "sprites");
+        std::ofstream(assets_ / "sprites/spr_panel.svg") << kPanelSvg;
+        std::ofstream(assets_ / "sprites/spr_framed.svg") << kFramedSvg;
+    }
+    void TearDown() override {
+        close();
+        std::error_code ec;
+        fs::remove_all(assets_, ec);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void open(const Target& s) {
+        close();
+        setup_ = s;
+        const int w = static_cast<int>(kField * s.density),
+                  h = static_cast<int>(kFieldHigh * s.density);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, s.frame ? 8 : w, s.frame ? 8 : h, 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        if (s.frame) {
+            frame_ = make_frame_texture(renderer_, w, h);
+            ASSERT_TRUE(frame_);
+            SDL_SetRenderTarget(renderer_, frame_.get());
+            SDL_RenderSetScale(renderer_, static_cast<float>(s.density),
+                               static_cast<float>(s.density));
+        }
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, assets_.string(), s.density, err_);
+        ASSERT_TRUE(canvas_->load_font("test", kSystemFont, kFontSize));
+        font_ = TTF_OpenFont(kSystemFont, static_cast<int>(kFontSize * s.density));
+        ASSERT_NE(font_, nullptr);
+    }
+    void close() {
+        if (font_ != nullptr) TTF_CloseFont(font_);
+        font_ = nullptr;
+        canvas_.reset();
+        frame_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    // A ground with some colour in it, so that blending shows.
+    void ground() {
+        canvas_->clear(Color::rgb(0x4060A0));
+        canvas_->rect(0, 0, kField / 2.0, kFieldHigh, Color::rgb(0xE0D0B0), 1, false);
+    }
+    Pixels read() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (frame_) SDL_QueryTexture(frame_.get(), nullptr, nullptr, &w, &h);
+        Pixels out(static_cast<std::size_t>(w) * h);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4),
+            0)
+            << SDL_GetError();
+        return out;
+    }
+    // The largest difference of one channel between the two drawings.
+    static int difference(const Pixels& a, const Pixels& b) {
+        int most = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                       static_cast<int>((b[i] >> shift) & 0xFF));
+                most = std::max(most, d);
+            }
+        }
+        return most;
+    }
+    // How many pixels differ from the ground by more than the tolerance:
+    // that something was drawn at all.
+    int drawn(const Pixels& p) {
+        ground();
+        const Pixels empty = read();
+        int n = 0;
+        for (std::size_t i = 0; i < p.size(); ++i) n += p[i] != empty[i] ? 1 : 0;
+        return n;
+    }
+    // The smallest rectangle holding every red pixel.
+    SDL_Rect red_block(const Pixels& p) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (frame_) SDL_QueryTexture(frame_.get(), nullptr, nullptr, &w, &h);
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Uint32 c = p[static_cast<std::size_t>(y) * w + x];
+                if (((c >> 16) & 0xFF) < 200 || ((c >> 8) & 0xFF) > 60 || (c & 0xFF) > 60) continue;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+        return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    // The renderer's own tinting of a white line of text, as text was drawn
+    // before the colour went into the cached line.
+    void tinted_text(const std::string& s, double x, double y, Color c, double alpha) {
+        SDL_Surface* white =
+            TTF_RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(white, nullptr);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, white);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, static_cast<Uint8>(alpha * 255 + 0.5));
+        const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y),
+                            static_cast<float>(white->w / setup_.density),
+                            static_cast<float>(white->h / setup_.density)};
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(white);
+    }
+    // The picture file drawn by the renderer itself, whole (untrimmed), at
+    // the canvas's density, faded by its alpha modulation.
+    void whole_picture(const char* file, double x, double y, double w, double h, Uint8 alpha,
+                       SDL_RendererFlip flip) {
+        SDL_RWops* rw = SDL_RWFromFile((assets_ / "sprites" / file).c_str(), "rb");
+        ASSERT_NE(rw, nullptr);
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, static_cast<int>(w * setup_.density),
+                                             static_cast<int>(h * setup_.density));
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(t, alpha);
+        const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                            static_cast<float>(h)};
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, 0, nullptr, flip);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(s);
+    }
+
+    fs::path assets_;
+    Target setup_{};
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    TexturePtr frame_;
+    TTF_Font* font_ = nullptr;
+    std::ostringstream err_;
+    std::unique_ptr<SdlCanvas> canvas_;
+};
+
+TEST_F(DrawingTest, TextInItsColourLooksAsTheTintedWhiteLine) {
+    struct Case {
+        Color colour;
+        double x, y, alpha;
+    };
+    // The same text in colour after colour: a cached line of one colour
+    // must never stand in for another.
+    const Case cases[] = {
+        {Color::rgb(0xFF2020), 40, 60, 1},     {Color::rgb(0x2040FF), 40, 60, 1},
+        {Color::rgb(0xFFD23F), 41.3, 90.6, 1}, {Color::rgb(0x1B1426), 40, 60, 0.35},
+        {Color::rgb(0xFF2020), 300.5, 500, 1}, {kWhite, 12, 700.25, 0.8}};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + " at " + std::to_string(c.x));
+            ground();
+            tinted_text("Puntos 1234", c.x, c.y, c.colour, c.alpha);
+            const Pixels before = read();
+            ground();
+            canvas_->text("test", "Puntos 1234", c.x, c.y, Align::left, c.colour, c.alpha, 1);
+            const Pixels now = read();
+            EXPECT_LE(difference(before, now), kTolerance);
+            EXPECT_GT(drawn(now), 50);
+        }
+    }
+}
+
+TEST_F(DrawingTest, AnOutlinedTextInOneTextureLooksAsItsNineCopies) {
+    struct Case {
+        double x, y, width;
+        Align align;
+        Color fill;
+    };
+    const Case cases[] = {{50, 30, 2.5, Align::left, kWhite},
+                          {225.4, 30.7, 2.5, Align::left, Color::rgb(0xFFD23F)},
+                          {240, 300, 1, Align::center, kWhite},
+                          {470.25, 600.5, 3, Align::right, Color::rgb(0x70E070)}};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + " at " + std::to_string(c.x));
+            ground();
+            canvas_->Canvas::outlined_text("test", "Score: 987", c.x, c.y, c.align, c.fill,
+                                           Color::rgb(0x1B1426), c.width);
+            const Pixels nine = read();
+            ground();
+            canvas_->outlined_text("test", "Score: 987", c.x, c.y, c.align, c.fill,
+                                   Color::rgb(0x1B1426), c.width);
+            const Pixels once = read();
+            EXPECT_LE(difference(nine, once), kOutlineTolerance);
+            EXPECT_GT(drawn(once), 100);
+        }
+    }
+}
+
+TEST_F(DrawingTest, TranslucentFillsLookAsTheRenderersBlendedFill) {
+    struct Case {
+        double x1, y1, x2, y2, alpha;
+        Color colour;
+    };
+    const Case cases[] = {{15, 130, 465, 670, 0.88, Color::rgb(0x1E1A2E)},
+                          {29.5, 200.25, 451.75, 246.5, 0.06, kWhite},
+                          {0, 0, kField, kFieldHigh, 0.5, kBlack},
+                          {-20, 780, 100, 830, 0.3, Color::rgb(0xFF9A3C)},
+                          {30, 40, 36, 552, 0.2, kWhite}};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + " at " + std::to_string(c.x1));
+            ground();
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b,
+                                   static_cast<Uint8>(c.alpha * 255 + 0.5));
+            const SDL_FRect r{static_cast<float>(c.x1), static_cast<float>(c.y1),
+                              static_cast<float>(c.x2 - c.x1), static_cast<float>(c.y2 - c.y1)};
+            SDL_RenderFillRectF(renderer_, &r);
+            const Pixels blended = read();
+            ground();
+            canvas_->rect(c.x1, c.y1, c.x2, c.y2, c.colour, c.alpha, false);
+            const Pixels strips = read();
+            EXPECT_LE(difference(blended, strips), kTolerance);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ALargePictureFadesAsTheRendererFadesIt) {
+    const SpriteInfo panel{"spr_panel", 1, 300, 300, 0, 0};
+    // The fade changes, comes back, reaches full strength and leaves it.
+    const Uint8 fades[] = {255, 200, 90, 200, 13, 255, 1};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Uint8 a : fades) {
+            SCOPED_TRACE(std::string(setup.name) + " at strength " + std::to_string(a));
+            ground();
+            whole_picture("spr_panel.svg", 90, 250, 300, 300, a, SDL_FLIP_NONE);
+            const Pixels faded = read();
+            ground();
+            canvas_->sprite(panel, 0, 90, 250, 1, 1, 0, a / 255.0);
+            const Pixels now = read();
+            EXPECT_LE(difference(faded, now), kTolerance);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ATrimmedPictureKeepsItsPlacePlainMirroredAndStretched) {
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    struct Case {
+        const char* what;
+        double xscale, yscale;  // 0: stretched into the rectangle below
+        double x, y, w, h;
+        int slack;  // pixels an edge may move
+    };
+    // A mirrored copy goes through the renderer's turning loop, whose far
+    // edge may fall a pixel of the field short in the window's 2x frame.
+    const Case cases[] = {{"plain", 1, 1, 100, 100, 0, 0, 1},
+                          {"mirrored across", -1, 1, 200, 300, 0, 0, 2},
+                          {"mirrored up and down", 1, -1, 300, 200, 0, 0, 2},
+                          {"scaled and mirrored", -2, 1.5, 250, 500, 0, 0, 2},
+                          {"stretched", 0, 0, 50, 600, 150, 60, 1}};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + c.what);
+            ground();
+            if (c.xscale == 0) {
+                whole_picture("spr_framed.svg", c.x, c.y, c.w, c.h, 255, SDL_FLIP_NONE);
+            } else {
+                // The whole picture, its origin on the point, mirrored about it.
+                const double w = 60 * std::abs(c.xscale), h = 40 * std::abs(c.yscale);
+                const double ox =
+                    (c.xscale < 0 ? 60 - framed.origin_x : framed.origin_x) * std::abs(c.xscale);
+                const double oy =
+                    (c.yscale < 0 ? 40 - framed.origin_y : framed.origin_y) * std::abs(c.yscale);
+                int flip = SDL_FLIP_NONE;
+                if (c.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+                if (c.yscale < 0) flip |= SDL_FLIP_VERTICAL;
+                whole_picture("spr_framed.svg", c.x - ox, c.y - oy, w, h, 255,
+                              static_cast<SDL_RendererFlip>(flip));
+            }
+            const Pixels whole = read();
+            ground();
+            if (c.xscale == 0) {
+                canvas_->sprite_stretched(framed, 0, c.x, c.y, c.w, c.h, 1);
+            } else {
+                canvas_->sprite(framed, 0, c.x, c.y, c.xscale, c.yscale, 0, 1);
+            }
+            const Pixels trimmed = read();
+            // The red block lands on the same pixels, give or take the
+            // pixel of an edge.
+            const SDL_Rect a = red_block(whole), b = red_block(trimmed);
+            EXPECT_GT(a.w, 0);
+            EXPECT_NEAR(a.x, b.x, c.slack);
+            EXPECT_NEAR(a.y, b.y, c.slack);
+            EXPECT_NEAR(a.x + a.w, b.x + b.w, c.slack);
+            EXPECT_NEAR(a.y + a.h, b.y + b.h, c.slack);
+            EXPECT_GT(drawn(trimmed), 300);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vimbo
