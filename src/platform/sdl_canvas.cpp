@@ -150,6 +150,16 @@ SDL_Surface* in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaqu
     return opaque;
 }
 
+// Whether the two formats keep red, green and blue in the same bits of four
+// bytes (one of them may have alpha in the rest).
+bool same_colours(Uint32 a, Uint32 b) {
+    int bpp_a = 0, bpp_b = 0;
+    Uint32 ra = 0, ga = 0, ba = 0, aa = 0, rb = 0, gb = 0, bb = 0, ab = 0;
+    return SDL_PixelFormatEnumToMasks(a, &bpp_a, &ra, &ga, &ba, &aa) == SDL_TRUE &&
+           SDL_PixelFormatEnumToMasks(b, &bpp_b, &rb, &gb, &bb, &ab) == SDL_TRUE && bpp_a == 32 &&
+           bpp_b == 32 && ra == rb && ga == gb && ba == bb;
+}
+
 // The smallest rectangle holding every pixel that is not fully transparent
 // (with kTrimBorder around it); false when the picture has none or when
 // nothing would be trimmed.
@@ -445,29 +455,55 @@ bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha,
     return true;
 }
 
-// Rectangles of pixels the colour `p` fills, row runs of it merged with the
-// same runs of the rows below; the small ones are left out.
+// Rectangles of pixels the colour `p` fills: in bands of a few rows, the
+// runs of it that every row of the band shares, merged with the same runs of
+// the bands below. Narrow runs are left out.
 std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
     constexpr int kMinRun = 16;
-    constexpr int kMinArea = 2048;
-    std::vector<SDL_Rect> done, open, next;
-    const auto close = [&done](const SDL_Rect& r) {
-        if (r.w * r.h >= kMinArea) done.push_back(r);
+    constexpr int kBand = 8;
+    using Runs = std::vector<std::pair<int, int>>;  // [from, to)
+    const auto runs_of = [s, p](int y, Runs& out) {
+        out.clear();
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w;) {
+            if (row[x] != p) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < s->w && row[end] == p) ++end;
+            out.emplace_back(x, end);
+            x = end;
+        }
     };
-    for (int y = 0; y <= s->h; ++y) {
+    const auto shared = [](const Runs& a, const Runs& b, Runs& out) {
+        out.clear();
+        for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            const int from = std::max(a[i].first, b[j].first);
+            const int to = std::min(a[i].second, b[j].second);
+            if (from < to) out.emplace_back(from, to);
+            if (a[i].second < b[j].second) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    };
+    std::vector<SDL_Rect> done, open, next;
+    Runs band, row, both;
+    for (int top = 0; top <= s->h; top += kBand) {
         next.clear();
-        if (y < s->h) {
-            const auto* row = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-            for (int x = 0; x < s->w;) {
-                if (row[x] != p) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < s->w && row[end] == p) ++end;
-                if (end - x >= kMinRun) next.push_back({x, y, end - x, 1});
-                x = end;
+        const int rows = std::min(kBand, s->h - top);
+        if (rows > 0) {
+            runs_of(top, band);
+            for (int y = top + 1; y < top + rows && !band.empty(); ++y) {
+                runs_of(y, row);
+                shared(band, row, both);
+                band.swap(both);
+            }
+            for (const auto& [from, to] : band) {
+                if (to - from >= kMinRun) next.push_back({from, top, to - from, rows});
             }
         }
         for (SDL_Rect& r : next) {
@@ -476,11 +512,11 @@ std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
             });
             if (same == open.end()) continue;
             r.y = same->y;
-            r.h = same->h + 1;
+            r.h += same->h;
             same->w = 0;  // carried on
         }
         for (const SDL_Rect& o : open) {
-            if (o.w > 0) close(o);
+            if (o.w > 0) done.push_back(o);
         }
         open.swap(next);
     }
@@ -495,26 +531,35 @@ void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
     constexpr int kBlock = 32;
     enum class Block { empty, some, full };
     const Uint32 amask = s->format->Amask;
-    const auto kind_of = [&](int left, int top, int rows) {
-        bool any = false, all = true;
-        for (int y = top; y < top + rows; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-            for (int x = left; x < std::min(left + kBlock, s->w); ++x) {
-                const Uint32 a = row[x] & amask;
-                any = any || a != 0;
-                all = all && a == amask;
-            }
-        }
-        return all ? Block::full : any ? Block::some : Block::empty;
+    const int blocks = (s->w + kBlock - 1) / kBlock;
+    // Per block of the band: the alpha bits of its pixels or-ed and and-ed.
+    std::vector<Uint32> any(static_cast<std::size_t>(blocks)), all(any.size());
+    const auto kind_of = [&](int left) {
+        const auto b = static_cast<std::size_t>(left / kBlock);
+        return all[b] == amask ? Block::full : any[b] != 0 ? Block::some : Block::empty;
     };
     for (int top = 0; top < s->h; top += kBlock) {
         const int rows = std::min(kBlock, s->h - top);
+        std::fill(any.begin(), any.end(), 0);
+        std::fill(all.begin(), all.end(), amask);
+        for (int y = top; y < top + rows; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int b = 0; b < blocks; ++b) {
+                Uint32 some = 0, every = amask;
+                for (int x = b * kBlock; x < std::min((b + 1) * kBlock, s->w); ++x) {
+                    some |= row[x] & amask;
+                    every &= row[x] & amask;
+                }
+                any[static_cast<std::size_t>(b)] |= some;
+                all[static_cast<std::size_t>(b)] &= every;
+            }
+        }
         Block run = Block::empty;
         int from = 0;  // where the current run of blocks began
         for (int left = 0;; left += kBlock) {
             const bool end = left >= s->w;
-            const Block b = end ? Block::empty : kind_of(left, top, rows);
+            const Block b = end ? Block::empty : kind_of(left);
             if (b != run && run != Block::empty) {
                 (run == Block::full ? solid : mixed)
                     .push_back({from, top, std::min(left, s->w) - from, rows});
@@ -530,7 +575,7 @@ void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
 
 SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
     constexpr int kSampleStep = 4;
-    constexpr std::size_t kMostAreas = 96;
+    constexpr std::size_t kMostAreas = 1024;
     constexpr double kLeastShare = 0.25;  // of the picture the areas must cover
     if (pic.split_tried) return pic.split.get();
     pic.split_tried = true;
@@ -570,11 +615,18 @@ SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
     for (const SDL_Rect& r : areas) SDL_FillRect(pixels.get(), &r, 0);
     sp->areas = std::move(areas);
     visible_parts(pixels.get(), sp->pieces, sp->solid_pieces);
-    if (!sp->solid_pieces.empty()) {
-        SurfacePtr solid(SDL_ConvertSurfaceFormat(pixels.get(), opaque_format_, 0));
-        if (solid && solid->format->Amask == 0) {
-            sp->solid.reset(SDL_CreateTextureFromSurface(renderer_, solid.get()));
+    if (!sp->solid_pieces.empty() && same_colours(f->format, opaque_format_)) {
+        // The opaque pieces' pixels as they are, their alpha left unread.
+        sp->solid.reset(SDL_CreateTexture(renderer_, opaque_format_, SDL_TEXTUREACCESS_STATIC,
+                                          pixels->w, pixels->h));
+        for (const SDL_Rect& r : sp->solid_pieces) {
+            if (!sp->solid) break;
+            const auto* from = static_cast<const Uint8*>(pixels->pixels) +
+                               static_cast<std::ptrdiff_t>(r.y) * pixels->pitch + r.x * 4;
+            if (SDL_UpdateTexture(sp->solid.get(), &r, from, pixels->pitch) != 0) sp->solid.reset();
         }
+    }
+    if (!sp->solid_pieces.empty()) {
         if (!sp->solid) {  // drawn with the rest
             sp->pieces.insert(sp->pieces.end(), sp->solid_pieces.begin(), sp->solid_pieces.end());
             sp->solid_pieces.clear();
@@ -1050,6 +1102,31 @@ void SdlCanvas::outlined_text(const std::string& font_name, const std::string& s
     copy_at_pixel(line->texture.get(), nullptr, at.x + line->left, at.y + line->top, w, h);
 }
 
+const SdlCanvas::Line* SdlCanvas::scaled(const std::string& font_name, const std::string& s,
+                                         Align align, Color c, int w, int h) {
+    std::string key = line_key(font_name, s, align, c);
+    key += '\x1d';
+    key += std::to_string(w) + 'x' + std::to_string(h);
+    if (auto it = line_index_.find(key); it != line_index_.end()) {
+        lines_.splice(lines_.begin(), lines_, it->second);
+        return &it->second->second;
+    }
+    TTF_Font* f = font(font_name);
+    if (f == nullptr) return nullptr;
+    SurfacePtr line_pixels(render_line(f, s, align, c));
+    if (!line_pixels || SDL_BYTESPERPIXEL(line_pixels->format->format) != 4) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, line_pixels->format->format));
+    // The renderer's own stretch of a blended copy, done once.
+    if (!out || SDL_SoftStretchLinear(line_pixels.get(), nullptr, out.get(), nullptr) != 0) {
+        return nullptr;
+    }
+    Line line;
+    line.texture.reset(SDL_CreateTextureFromSurface(renderer_, out.get()));
+    line.width = line_pixels->w / density_;
+    line.height = line_pixels->h / density_;
+    return keep_line(std::move(key), std::move(line));
+}
+
 void SdlCanvas::text(const std::string& font_name, const std::string& s, double x, double y,
                      Align align, Color c, double alpha, double scale) {
     if (s.empty() || alpha <= 0 || scale == 0) return;
@@ -1061,9 +1138,21 @@ void SdlCanvas::text(const std::string& font_name, const std::string& s, double 
     if (align == Align::center) left = x - w / 2;
     if (align == Align::right) left = x - w;
     SDL_Texture* t = line->texture.get();
-    SDL_SetTextureAlphaMod(t, alpha_byte(alpha));
     const SDL_FRect dst{static_cast<float>(left), static_cast<float>(y), static_cast<float>(w),
                         static_cast<float>(h)};
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (k != 1 && sx == static_cast<float>(density_) && sy == static_cast<float>(density_)) {
+        // Scaled text is stretched once and kept at the size it is drawn.
+        const SDL_Rect px = on_pixels(dst);
+        if (const Line* stretched = scaled(font_name, s, align, c, px.w, px.h);
+            stretched != nullptr && stretched->texture) {
+            SDL_SetTextureAlphaMod(stretched->texture.get(), alpha_byte(alpha));
+            copy_at_pixel(stretched->texture.get(), nullptr, px.x, px.y, px.w, px.h);
+            return;
+        }
+    }
+    SDL_SetTextureAlphaMod(t, alpha_byte(alpha));
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 

@@ -167,6 +167,9 @@ private:
     TTF_Font* open_font(const std::string& name);
     // The text rendered in its colour (kept, most recently used first).
     const Line* rendered(const std::string& font, const std::string& s, Align align, Color c);
+    // The text stretched to `w` x `h` pixels, as the renderer stretches it.
+    const Line* scaled(const std::string& font, const std::string& s, Align align, Color c, int w,
+                       int h);
     SDL_Surface* render_line(TTF_Font* f, const std::string& s, Align align, Color c);
     const Line* keep_line(std::string key, Line line);
     // The text's outline and the text in one texture, for this placement of

@@ -165,7 +165,8 @@ protected:
     }
     // The renderer's own tinting of a white line of text, as text was drawn
     // before the colour went into the cached line.
-    void tinted_text(const std::string& s, double x, double y, Color c, double alpha) {
+    void tinted_text(const std::string& s, double x, double y, Color c, double alpha,
+                     double scale) {
         SDL_Surface* white =
             TTF_RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
         ASSERT_NE(white, nullptr);
@@ -174,8 +175,8 @@ protected:
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, static_cast<Uint8>(alpha * 255 + 0.5));
         const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(white->w / setup_.density),
-                            static_cast<float>(white->h / setup_.density)};
+                            static_cast<float>(white->w / setup_.density * scale),
+                            static_cast<float>(white->h / setup_.density * scale)};
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         SDL_DestroyTexture(t);
         SDL_FreeSurface(white);
@@ -213,23 +214,30 @@ protected:
 TEST_F(DrawingTest, TextInItsColourLooksAsTheTintedWhiteLine) {
     struct Case {
         Color colour;
-        double x, y, alpha;
+        double x, y, alpha, scale;
     };
-    // The same text in colour after colour: a cached line of one colour
-    // must never stand in for another.
-    const Case cases[] = {
-        {Color::rgb(0xFF2020), 40, 60, 1},     {Color::rgb(0x2040FF), 40, 60, 1},
-        {Color::rgb(0xFFD23F), 41.3, 90.6, 1}, {Color::rgb(0x1B1426), 40, 60, 0.35},
-        {Color::rgb(0xFF2020), 300.5, 500, 1}, {kWhite, 12, 700.25, 0.8}};
+    // The same text in colour after colour, and at other sizes: a cached
+    // line of one colour or size must never stand in for another.
+    const Case cases[] = {{Color::rgb(0xFF2020), 40, 60, 1, 1},
+                          {Color::rgb(0x2040FF), 40, 60, 1, 1},
+                          {Color::rgb(0xFFD23F), 41.3, 90.6, 1, 1},
+                          {Color::rgb(0x1B1426), 40, 60, 0.35, 1},
+                          {Color::rgb(0xFF2020), 300.5, 500, 1, 1},
+                          {kWhite, 12, 700.25, 0.8, 1},
+                          {Color::rgb(0xFFD23F), 33.3, 200.7, 1, 0.75},
+                          {kWhite, 33.3, 200.7, 1, 0.68},
+                          {kWhite, 33.3, 200.7, 0.5, 0.68},
+                          {Color::rgb(0x2040FF), 100, 400, 1, 1.2}};
     for (const Target& setup : kTargets) {
         open(setup);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(setup.name) + " at " + std::to_string(c.x));
+            SCOPED_TRACE(std::string(setup.name) + " at " + std::to_string(c.x) + " scaled " +
+                         std::to_string(c.scale));
             ground();
-            tinted_text("Puntos 1234", c.x, c.y, c.colour, c.alpha);
+            tinted_text("Puntos 1234", c.x, c.y, c.colour, c.alpha, c.scale);
             const Pixels before = read();
             ground();
-            canvas_->text("test", "Puntos 1234", c.x, c.y, Align::left, c.colour, c.alpha, 1);
+            canvas_->text("test", "Puntos 1234", c.x, c.y, Align::left, c.colour, c.alpha, c.scale);
             const Pixels now = read();
             EXPECT_LE(difference(before, now), kTolerance);
             EXPECT_GT(drawn(now), 50);
