@@ -22,6 +22,10 @@ void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, doub
     if (border) c.rect(x1, y1, x2, y2, kBlack, 1, true);
 }
 
+bool SpriteInfo::drawn_on(std::string_view screen) const {
+    return screens.empty() || std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
 void draw_outlined_text(Canvas& c, const std::string& font, const std::string& s, double x,
                         double y, Align align, Color fill, Color outline, double width) {
     constexpr double kDiagonal = 0.7071;
