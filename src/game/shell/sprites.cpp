@@ -65,7 +65,8 @@ void add_ui_sprites(World& world) {
     world.add_sprite({"spr_score_back", 1, 180, 80, 90, 40});
     world.add_sprite({"spr_score_http", 1, 300, 70, 150, 35});
     // Why the record was not posted: 0 no scoreboard set up, 1 no connection.
-    SpritesFor(world, {"rm_score"}).add({"spr_score_http_messages", 2, 400, 260, 200, 130});
+    SpritesFor(world, {"rm_score", "rm_clues"})
+        .add({"spr_score_http_messages", 2, 400, 260, 200, 130});
     world.add_sprite({"spr_back_credits", 1, 220, 80, 110, 40});
 }
 
