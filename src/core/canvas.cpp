@@ -23,6 +23,10 @@ void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, doub
     if (border) c.rect(x1, y1, x2, y2, kBlack, 1, true);
 }
 
+bool SpriteInfo::drawn_on(std::string_view screen) const {
+    return screens.empty() || std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
 std::array<OutlineOffset, kOutlineCopies> outline_offsets(double width) {
     constexpr double kDiagonal = 0.7071;
     const double d = width * kDiagonal;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vimbo {
@@ -31,6 +32,10 @@ struct SpriteInfo {
     int frames = 1;
     double width = 0, height = 0;
     double origin_x = 0, origin_y = 0;
+    // The screens that draw it; empty: any screen. A host keeps the pictures
+    // only while one of these screens, or a screen leading to one, is shown.
+    std::vector<std::string> screens{};
+    bool drawn_on(std::string_view screen) const;
 };
 
 enum class Align { left, center, right };

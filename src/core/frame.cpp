@@ -9,6 +9,82 @@
 
 namespace vimbo {
 
+namespace {
+
+// Passes every drawing on, first checking that each sprite is kept for the
+// screen being drawn: a host may not have the pictures of any other.
+class KeptSpritesCheck final : public Canvas {
+public:
+    KeptSpritesCheck(Canvas& to, const std::string& screen) : to_(to), screen_(screen) {}
+    void clear(Color c) override { to_.clear(c); }
+    void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
+                double angle, double alpha) override {
+        check(s);
+        to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha);
+    }
+    void sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w, double h,
+                          double alpha) override {
+        check(s);
+        to_.sprite_stretched(s, frame, x, y, w, h, alpha);
+    }
+    void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
+              bool outline) override {
+        to_.rect(x1, y1, x2, y2, c, alpha, outline);
+    }
+    void text(const std::string& font, const std::string& s, double x, double y, Align align,
+              Color c, double alpha, double scale) override {
+        to_.text(font, s, x, y, align, c, alpha, scale);
+    }
+    bool load_font(const std::string& name, const std::string& file, int size) override {
+        return to_.load_font(name, file, size);
+    }
+
+private:
+    void check(const SpriteInfo& s) const {
+        if (s.drawn_on(screen_)) return;
+        throw SpriteNotKept("sprite " + s.name + " drawn on " + screen_ +
+                            ", which it is not kept for");
+    }
+    Canvas& to_;
+    const std::string& screen_;
+};
+
+// Notes every sprite drawn and draws nothing.
+class SpritesSeen final : public Canvas {
+public:
+    std::vector<const SpriteInfo*> sprites;
+    void clear(Color) override {}
+    void sprite(const SpriteInfo& s, int, double, double, double, double, double, double) override {
+        note(s);
+    }
+    void sprite_stretched(const SpriteInfo& s, int, double, double, double, double,
+                          double) override {
+        note(s);
+    }
+    void rect(double, double, double, double, Color, double, bool) override {}
+    void text(const std::string&, const std::string&, double, double, Align, Color, double,
+              double) override {}
+    bool load_font(const std::string&, const std::string&, int) override { return true; }
+
+private:
+    void note(const SpriteInfo& s) {
+        if (std::find(sprites.begin(), sprites.end(), &s) == sprites.end()) sprites.push_back(&s);
+    }
+};
+
+}  // namespace
+
+std::vector<const SpriteInfo*> World::sprites_in_drawing() const {
+    SpritesSeen seen;
+    // The fonts stay loaded where they are.
+    const Canvas* fonts_canvas = fonts_canvas_;
+    const std::size_t fonts_loaded = fonts_loaded_;
+    draw_checked(seen, fonts_canvas != nullptr ? *fonts_canvas : seen);
+    fonts_canvas_ = fonts_canvas;
+    fonts_loaded_ = fonts_loaded;
+    return seen.sprites;
+}
+
 void World::start(std::string_view first_screen, std::string_view boot_kind) {
     pending_screen_ = std::string(first_screen);
     screen_pending_ = true;
@@ -281,9 +357,18 @@ std::string World::load_font(std::string_view file, int size) {
     return name;
 }
 
-void World::draw(Canvas& c) const {
-    if (fonts_canvas_ != &c) {
-        fonts_canvas_ = &c;
+void World::draw(Canvas& to) const {
+    if (strict_names_) {
+        KeptSpritesCheck checked(to, screen_);
+        draw_checked(checked, to);
+    } else {
+        draw_checked(to, to);
+    }
+}
+
+void World::draw_checked(Canvas& c, const Canvas& fonts_of) const {
+    if (fonts_canvas_ != &fonts_of) {
+        fonts_canvas_ = &fonts_of;
         fonts_loaded_ = 0;
     }
     for (; fonts_loaded_ < fonts_.size(); ++fonts_loaded_) {

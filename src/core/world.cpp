@@ -139,6 +139,25 @@ std::vector<const SpriteInfo*> World::sprites() const {
     return out;
 }
 
+std::vector<const SpriteInfo*> World::sprites_drawn_on(std::string_view screen) const {
+    std::vector<const SpriteInfo*> out;
+    for (const auto& [name, info] : sprites_) {
+        if (info->drawn_on(screen)) out.push_back(info.get());
+    }
+    return out;
+}
+
+void World::add_screen_way(std::string_view from, std::string_view to) {
+    screen_ways_.emplace(std::string(from), std::string(to));
+}
+
+std::vector<std::string> World::screens_after(std::string_view screen) const {
+    std::vector<std::string> out;
+    const auto [first, last] = screen_ways_.equal_range(screen);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
 const Script* World::find_script(std::string_view name) const {
     auto it = scripts_.find(name);
     return it == scripts_.end() ? nullptr : &it->second;

@@ -56,6 +56,12 @@ public:
     using std::logic_error::logic_error;
 };
 
+// A sprite drawn on a screen it is not kept for (see SpriteInfo::screens).
+class SpriteNotKept : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // Game-wide state that the world carries for the game (its global record).
 class Context {
 public:
@@ -93,6 +99,13 @@ public:
     const SpriteInfo* find_sprite(std::string_view name) const;
     // Every registered sprite, by name.
     std::vector<const SpriteInfo*> sprites() const;
+    // The sprites `screen` may draw: those kept for it and those drawn on any
+    // screen. With strict names, drawing any other sprite throws SpriteNotKept.
+    std::vector<const SpriteInfo*> sprites_drawn_on(std::string_view screen) const;
+    // A way from one screen to the next (a button, a key, the end of a run):
+    // a host prepares the next screen's pictures while the player is on this one.
+    void add_screen_way(std::string_view from, std::string_view to);
+    std::vector<std::string> screens_after(std::string_view screen) const;
     const Script* find_script(std::string_view name) const;
     std::vector<std::string> kind_names() const;
     std::vector<std::string> planned_kind_names() const;
@@ -117,6 +130,9 @@ public:
     void start(std::string_view first_screen, std::string_view boot_kind = "");
     void step(const std::vector<InputEvent>& events = {});
     void draw(Canvas& c) const;
+    // The sprites the next drawing would draw (each once), found by drawing
+    // on nothing.
+    std::vector<const SpriteInfo*> sprites_in_drawing() const;
     // A TrueType font from a file at a size, for an entity that draws with
     // it: returns the font name to draw with. The canvas loads it before the
     // next drawing; asking again for the same file and size loads nothing new.
@@ -133,6 +149,11 @@ public:
     void goto_screen(std::string_view name);  // at the end of this frame
     void restart_screen();
     const std::string& screen_name() const { return screen_; }
+    // The screen the next drawing shows: a screen about to begin (the first
+    // one, before the first step) or the current one.
+    const std::string& upcoming_screen() const {
+        return screen_pending_ ? pending_screen_ : screen_;
+    }
     std::int64_t screen_frame() const { return frame_ - screen_started_; }
     void set_background(int layer, std::string_view sprite);
     const std::string& background(int layer) const;
@@ -244,6 +265,8 @@ private:
     Entity* first_of_class(std::type_index cls, const CallSite& at) const;
     std::vector<Entity*> all_of_class(std::type_index cls, const CallSite& at) const;
     void begin_screen();
+    // Draws on `c`; fonts are loaded once per canvas, known as `fonts_of`.
+    void draw_checked(Canvas& c, const Canvas& fonts_of) const;
     void dispatch_input(const std::vector<InputEvent>& events);
     void motion_phase();
     void reclaim();
@@ -270,6 +293,7 @@ private:
 #endif
     std::map<std::string, std::unique_ptr<SpriteInfo>, std::less<>> sprites_;
     std::map<std::string, Screen, std::less<>> screens_;
+    std::multimap<std::string, std::string, std::less<>> screen_ways_;
     std::map<std::string, Script, std::less<>> scripts_;
 
     std::vector<std::unique_ptr<Entity>> entities_;   // instance order

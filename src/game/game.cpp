@@ -10,6 +10,7 @@ void install(World& world) {
     add_ui_sprites(world);
     add_tutorial_sprites(world);
     add_minigame_sprites(world);
+    add_screen_ways(world);
     register_saved_data(world);
     register_run(world);
     register_shell(world);
@@ -17,6 +18,29 @@ void install(World& world) {
     register_screens(world);
     register_tutorial(world);
     register_minigames(world);
+}
+
+void add_screen_ways(World& world) {
+    // The buttons, keys and ends of runs that lead from one screen to
+    // another, for the hosts to prepare the next screen's pictures ahead.
+    // The menu does not prepare the tutorial's: they are many, while its
+    // course menu shows few, and the courses' arrive while that shows.
+    static constexpr std::pair<const char*, const char*> kWays[] = {
+        {"rm_title", "rm_menu"},         {"rm_menu", "rm_game"},
+        {"rm_menu", "rm_minigames"},     {"rm_menu", "rm_music"},
+        {"rm_menu", "rm_stats"},         {"rm_menu", "rm_credits"},
+        {"rm_menu", "rm_clues"},         {"rm_game", "rm_score"},
+        {"rm_game", "rm_menu"},          {"rm_score", "rm_game"},
+        {"rm_score", "rm_menu"},         {"rm_clues", "rm_practice"},
+        {"rm_clues", "rm_menu"},         {"rm_practice", "rm_clues"},
+        {"rm_tutorial", "rm_menu"},      {"rm_minigames", "rm_mini_basket"},
+        {"rm_minigames", "rm_mini_abc"}, {"rm_minigames", "rm_mini_western"},
+        {"rm_minigames", "rm_menu"},     {"rm_mini_basket", "rm_minigames"},
+        {"rm_mini_abc", "rm_minigames"}, {"rm_mini_western", "rm_minigames"},
+        {"rm_music", "rm_menu"},         {"rm_stats", "rm_menu"},
+        {"rm_credits", "rm_menu"},
+    };
+    for (const auto& [from, to] : kWays) world.add_screen_way(from, to);
 }
 
 void start(World& world, const std::string& room) {

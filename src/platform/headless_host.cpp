@@ -150,10 +150,14 @@ int run_headless(const Options& o) {
     Photographer camera;
     bool shots_ok = true;
 
+    // Debug builds draw every frame unseen: a sprite drawn on a screen that
+    // does not keep its pictures stops the run at once.
+    NullCanvas unseen;
     const std::vector<InputEvent> nothing;
     for (std::int64_t f = 0; f < o.frames; ++f) {
         const auto events = script->find(f);
         world.step(events == script->end() ? nothing : events->second);
+        if (world.strict_names()) world.draw(unseen);
         if (const auto it = shots.find(f); it != shots.end()) {
             for (const auto& file : it->second) shots_ok = camera.take(world, file) && shots_ok;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 // The densities the build draws the pictures at (the headless screenshots'
 // and the window's frame).
 constexpr int kPreparedDensities[] = {1, 2};
-constexpr unsigned kMaxPreparingThreads = 8;
+constexpr unsigned kMaxPreparingThreads = 4;
 constexpr Color kPlaceholderColor = Color::rgb(0xFF00FF);
 constexpr double kFullTurn = 360;
 // Transparent pixels kept around a picture's visible part, so that a scaled
@@ -208,6 +209,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double densi
 }
 
 SdlCanvas::~SdlCanvas() {
+    stop_workers();
     lines_.clear();
     line_index_.clear();
     fonts_.clear();
@@ -315,59 +317,155 @@ void SdlCanvas::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded deco
 SdlCanvas::Picture& SdlCanvas::picture(const SpriteInfo& s, int frame) {
     const int frames = std::max(1, s.frames);
     frame = ((frame % frames) + frames) % frames;
-    auto [it, fresh] = pictures_.try_emplace({s.name, frame});
-    if (fresh) {
-        ++late_loads_;
-        adopt(it->second, s, frame, decode(s, frame));
-    }
+    const Key key{s.name, frame};
+    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    // A frame waits for this picture: one on its way is awaited, any other
+    // is decoded here.
+    ++late_loads_;
+    adopt_decoded();
+    wait_for(s, frame);
+    auto [it, fresh] = pictures_.try_emplace(key);
+    if (fresh) adopt(it->second, s, frame, decode(s, frame));
     return it->second;
 }
 
-void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
-    struct Job {
-        const SpriteInfo* sprite;
-        int frame;
-        Decoded decoded;
-    };
-    std::vector<Job> jobs;
+void SdlCanvas::start_workers() {
+    if (!workers_.empty()) return;
+    // One core is left to the game; the thread that waits for pictures
+    // decodes too.
+    const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
+    const unsigned n = std::min(cores - 1, kMaxPreparingThreads);
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void SdlCanvas::stop_workers() {
+    {
+        const std::lock_guard hold(queue_lock_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queue_changed_.notify_all();
+    for (auto& t : workers_) t.join();
+    workers_.clear();
+    for (Done& d : done_) SDL_FreeSurface(d.decoded.surface);
+    done_.clear();
+}
+
+void SdlCanvas::work() {
+    std::unique_lock hold(queue_lock_);
+    for (;;) {
+        queue_changed_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const Job job = queue_.front();
+        queue_.pop_front();
+        hold.unlock();
+        Done done{job, decode(*job.sprite, job.frame)};
+        hold.lock();
+        done_.push_back(done);
+        job_done_.notify_all();
+    }
+}
+
+void SdlCanvas::take(const Done& done) {
+    const Key key{done.job.sprite->name, done.job.frame};
+    bool wanted = false;
+    {
+        const std::lock_guard hold(queue_lock_);
+        in_flight_.erase(key);
+        wanted = kept_.contains(key);
+    }
+    if (!wanted || pictures_.contains(key)) {
+        SDL_FreeSurface(done.decoded.surface);
+        return;
+    }
+    adopt(pictures_[key], *done.job.sprite, done.job.frame, done.decoded);
+}
+
+void SdlCanvas::keep(const std::vector<const SpriteInfo*>& sprites) {
+    std::set<Key> kept;
+    std::vector<Job> missing;
     for (const SpriteInfo* s : sprites) {
         for (int f = 0; f < std::max(1, s->frames); ++f) {
-            if (!pictures_.contains({s->name, f})) jobs.push_back({s, f, {}});
+            Key key{s->name, f};
+            if (!pictures_.contains(key)) missing.push_back({s, f});
+            kept.insert(std::move(key));
         }
     }
-    // The workers decode; this thread makes each picture's texture (textures
-    // belong to the renderer's thread) as soon as it is decoded, so that only
-    // the pictures in flight are held twice.
-    std::atomic<std::size_t> next{0};
-    std::mutex lock;
-    std::condition_variable decoded;
-    std::vector<std::size_t> ready;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].decoded = decode(*jobs[i].sprite, jobs[i].frame);
-            const std::lock_guard hold(lock);
-            ready.push_back(i);
-            decoded.notify_one();
+    // What no longer serves goes now, before the next pictures arrive.
+    std::erase_if(pictures_, [&](const auto& p) { return !kept.contains(p.first); });
+    {
+        const std::lock_guard hold(queue_lock_);
+        kept_ = std::move(kept);
+        std::erase_if(queue_, [this](const Job& j) {
+            const Key key{j.sprite->name, j.frame};
+            if (kept_.contains(key)) return false;
+            in_flight_.erase(key);
+            return true;
+        });
+        for (const Job& j : missing) {
+            if (in_flight_.insert({j.sprite->name, j.frame}).second) queue_.push_back(j);
         }
-    };
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxPreparingThreads);
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < n && i < jobs.size(); ++i) workers.emplace_back(work);
-    std::vector<std::size_t> batch;
-    for (std::size_t adopted = 0; adopted < jobs.size();) {
-        {
-            std::unique_lock hold(lock);
-            decoded.wait(hold, [&] { return !ready.empty(); });
-            batch.swap(ready);
-        }
-        for (const std::size_t i : batch) {
-            Job& j = jobs[i];
-            adopt(pictures_[{j.sprite->name, j.frame}], *j.sprite, j.frame, j.decoded);
-        }
-        adopted += batch.size();
-        batch.clear();
     }
-    for (auto& t : workers) t.join();
+    if (!missing.empty()) {
+        start_workers();
+        queue_changed_.notify_all();
+    }
+}
+
+void SdlCanvas::adopt_decoded(double budget_ms) {
+    std::vector<Done> done;
+    {
+        const std::lock_guard hold(queue_lock_);
+        done.swap(done_);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t i = 0;
+    while (i < done.size()) {
+        take(done[i++]);
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        if (spent.count() >= budget_ms) break;
+    }
+    if (i == done.size()) return;
+    // The rest wait for the next frame, first in line.
+    const std::lock_guard hold(queue_lock_);
+    done_.insert(done_.begin(),
+                 std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
+                 std::make_move_iterator(done.end()));
+}
+
+void SdlCanvas::ready(const std::vector<const SpriteInfo*>& sprites) {
+    for (const SpriteInfo* s : sprites) {
+        for (int f = 0; f < std::max(1, s->frames); ++f) wait_for(*s, f);
+    }
+}
+
+void SdlCanvas::wait_for(const SpriteInfo& s, int frame) {
+    const Key key{s.name, frame};
+    while (!pictures_.contains(key)) {
+        std::unique_lock hold(queue_lock_);
+        // Not kept (or lost): the caller decodes it.
+        if (!kept_.contains(key) || !in_flight_.contains(key)) return;
+        const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) {
+            return j.sprite == &s && j.frame == frame;
+        });
+        if (queued != queue_.end()) {
+            // No worker has started it: this thread decodes it.
+            const Job job = *queued;
+            queue_.erase(queued);
+            hold.unlock();
+            take({job, decode(s, frame)});
+            continue;
+        }
+        job_done_.wait(hold, [this] { return !done_.empty(); });
+        hold.unlock();
+        adopt_decoded();
+    }
+}
+
+void SdlCanvas::prepare(const std::vector<const SpriteInfo*>& sprites) {
+    keep(sprites);
+    ready(sprites);
 }
 
 SDL_Texture* SdlCanvas::placeholder() {

@@ -9,14 +9,19 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <iostream>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,10 +74,20 @@ public:
                        Align align, Color fill, Color outline, double width) override;
     bool load_font(const std::string& name, const std::string& file, int size) override;
 
-    // Makes every frame of these sprites ready to draw, decoding the pictures
-    // side by side on worker threads; the hosts call it before the first
-    // frame.
+    // Keeps the pictures of these sprites and frees every other one. Those
+    // not ready yet are decoded on worker threads; nothing waits for them.
+    void keep(const std::vector<const SpriteInfo*>& sprites);
+    // Waits until every frame of these kept sprites is ready to draw, this
+    // thread decoding whatever no worker has started.
+    void ready(const std::vector<const SpriteInfo*>& sprites);
+    // Makes the textures of the pictures the workers have decoded so far
+    // (textures belong to the renderer's thread), for about `budget_ms` at
+    // most (the rest wait for the next call); the hosts call it once a frame.
+    void adopt_decoded(double budget_ms = std::numeric_limits<double>::infinity());
+    // Keeps these sprites (and no other) and waits for them.
     void prepare(const std::vector<const SpriteInfo*>& sprites);
+    // Frames of pictures held as textures (for the tests).
+    std::size_t pictures_held() const { return pictures_.size(); }
     // Pictures loaded because a frame drew them unprepared (0: no frame waited).
     int late_loads() const { return late_loads_; }
 
@@ -195,7 +210,34 @@ private:
     std::ostream& err_;
     bool ttf_ready_ = false;
 
-    std::map<std::pair<std::string, int>, Picture> pictures_;
+    using Key = std::pair<std::string, int>;  // sprite name, frame
+    std::map<Key, Picture> pictures_;
+
+    // The workers that decode pictures in the background.
+    struct Job {
+        const SpriteInfo* sprite;
+        int frame;
+    };
+    struct Done {
+        Job job;
+        Decoded decoded;
+    };
+    void start_workers();
+    void work();
+    void stop_workers();
+    // Waits for one kept frame on its way (returns at once for any other).
+    void wait_for(const SpriteInfo& s, int frame);
+    // Adopts a decoded picture if it is still kept, else frees it.
+    void take(const Done& done);
+    std::set<Key> kept_;
+    std::mutex queue_lock_;
+    std::condition_variable queue_changed_;  // a job was queued, or stop
+    std::condition_variable job_done_;
+    std::deque<Job> queue_;
+    std::set<Key> in_flight_;  // queued or being decoded
+    std::vector<Done> done_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
     std::set<std::string> warned_sprites_;
     int late_loads_ = 0;
     TexturePtr placeholder_;

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/fakes.hpp"
 #include "game/game.hpp"
@@ -34,8 +36,10 @@ constexpr const char* kNotSavingMessage =
 constexpr int kSharpDensity = 2;
 constexpr int kPlainDensity = 1;
 constexpr int kMaxCatchUp = 4;  // frames run at once after a stall
+// The time a frame gives to making textures of pictures decoded ahead.
+constexpr double kAdoptingMsPerFrame = 3;
 // Blocks at least this large get pages of their own, given back when freed.
-constexpr int kOwnPagesBytes = 128 * 1024;
+constexpr int kOwnPagesBytes = 16 * 1024;
 constexpr double kFitShare = 0.92;
 // The `which` of the mouse events that SDL makes from touches (its
 // SDL_TOUCH_MOUSEID).
@@ -88,6 +92,8 @@ private:
     bool open_window();
     void handle(const SDL_Event& e);
     void render(const World& world);
+    // Keeps the pictures the screen shown and the screens after it draw.
+    void keep_pictures(const World& world);
     int run_driven(World& world);
 
     double since_launch_ms() const;
@@ -99,6 +105,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     TexturePtr frame_;  // the last frame, kept for the modal dialogs
     std::unique_ptr<SdlCanvas> canvas_;
+    std::string pictures_for_, pictures_next_;  // the screens whose pictures are kept
+    std::vector<std::string> foreseen_;         // the screen shown and those it leads to
     std::unique_ptr<SdlDialogs> dialogs_;
     FrameInput input_;
     bool closing_ = false;
@@ -261,7 +269,49 @@ void WindowHost::handle(const SDL_Event& e) {
     }
 }
 
+void WindowHost::keep_pictures(const World& world) {
+    // Before its first step the world shows nothing yet: the first screen
+    // is the one to prepare.
+    const bool launching = pictures_for_.empty();
+    const std::string& screen =
+        world.screen_name().empty() ? world.upcoming_screen() : world.screen_name();
+    const std::string& upcoming = world.upcoming_screen();
+    if (screen != pictures_for_ || upcoming != pictures_next_) {
+        const bool foreseen =
+            std::find(foreseen_.begin(), foreseen_.end(), screen) != foreseen_.end();
+        const bool fresh = screen != pictures_for_;
+        pictures_for_ = screen;
+        pictures_next_ = upcoming;
+        // The pictures of this screen, of every screen it leads to (so that
+        // they are ready when the player gets there) and of a screen about
+        // to begin; the others are freed.
+        foreseen_ = world.screens_after(screen);
+        foreseen_.push_back(screen);
+        std::vector<const SpriteInfo*> kept;
+        for (const std::string& s : foreseen_) {
+            const auto drawn = world.sprites_drawn_on(s);
+            kept.insert(kept.end(), drawn.begin(), drawn.end());
+        }
+        const auto next = world.sprites_drawn_on(upcoming);
+        kept.insert(kept.end(), next.begin(), next.end());
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        canvas_->keep(kept);
+        if (launching || foreseen) {
+            // Everything this screen draws (already there, unless the player
+            // came faster than the pictures).
+            canvas_->ready(world.sprites_drawn_on(screen));
+        } else if (fresh) {
+            // A screen the last one does not lead to ahead of time: its first
+            // frame waits for its own pictures, the rest arrive while it shows.
+            canvas_->ready(world.sprites_in_drawing());
+        }
+    }
+    canvas_->adopt_decoded(kAdoptingMsPerFrame);
+}
+
 void WindowHost::render(const World& world) {
+    keep_pictures(world);
     if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
         SDL_RenderSetScale(renderer_, density_, density_);
@@ -328,8 +378,7 @@ int WindowHost::run() {
     // default the C library would raise its threshold for own pages after the
     // first such free and keep the memory of later ones.
     mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
-    // Every picture ready before the first frame: no frame waits for one.
-    canvas_->prepare(world.sprites());
+    keep_pictures(world);
 
     if (drive_ != nullptr) return run_driven(world);
 

@@ -10,6 +10,10 @@ namespace vimbo {
 namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 32;
+// Every sound is synthesized in mono: mixed in mono, an effect is held in
+// memory as it lies in its file, and SDL spreads the mix over the device's
+// speakers.
+constexpr int kOutputChannels = 1;
 constexpr int kBufferSamples = 1024;
 constexpr double kFramesPerSecondD = 30.0;
 }  // namespace
@@ -20,7 +24,8 @@ SdlSound::SdlSound(std::string folder, std::map<std::string, int> lengths_ms, st
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_started_ = true;
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 ||
-        Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferSamples) != 0) {
+        Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, kBufferSamples, nullptr, 0) !=
+            0) {
         err_ << "vimbo: no sound (" << SDL_GetError() << "); the game runs silent\n";
         silent_ = std::make_unique<FakeSound>(std::move(lengths_ms));
         return;

@@ -801,3 +801,48 @@ TEST(TraceUrls, ShowThePathAndQueryWithHiddenValuesHidden) {
 
 }  // namespace
 }  // namespace vimbo
+
+namespace vimbo::kept {
+
+std::vector<std::string> names(const std::vector<const SpriteInfo*>& sprites) {
+    std::vector<std::string> out;
+    for (const SpriteInfo* s : sprites) out.push_back(s->name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(KeptSprites, AScreenDrawsOnlyTheSpritesKeptForIt) {
+    World world{Ports{}, nullptr};
+    world.set_strict_names(true);
+    world.add_sprite({"spr_any", 1, 10, 10, 0, 0});
+    world.add_sprite({"spr_only_a", 1, 10, 10, 0, 0, {"rm_a"}});
+    world.add_kind<Wall>("any", "spr_any");
+    world.add_kind<Wall>("only_a", "spr_only_a");
+    world.add_screen(Screen{"rm_a", {{"any", 10, 10}, {"only_a", 20, 20}}, {}, kBlack});
+    world.add_screen(Screen{"rm_b", {{"only_a", 20, 20}}, {}, kBlack});
+    world.add_screen_way("rm_a", "rm_b");
+
+    EXPECT_EQ(names(world.sprites_drawn_on("rm_a")),
+              (std::vector<std::string>{"spr_any", "spr_only_a"}));
+    EXPECT_EQ(names(world.sprites_drawn_on("rm_b")), std::vector<std::string>{"spr_any"});
+    EXPECT_EQ(world.screens_after("rm_a"), std::vector<std::string>{"rm_b"});
+    EXPECT_TRUE(world.screens_after("rm_b").empty());
+
+    world.start("rm_a");
+    EXPECT_EQ(world.upcoming_screen(), "rm_a");
+    world.step();
+    NullCanvas canvas;
+    EXPECT_NO_THROW(world.draw(canvas));
+    EXPECT_EQ(names(world.sprites_in_drawing()),
+              (std::vector<std::string>{"spr_any", "spr_only_a"}));
+
+    world.goto_screen("rm_b");
+    world.step();
+    EXPECT_EQ(world.upcoming_screen(), "rm_b");
+    world.step();
+    EXPECT_THROW(world.draw(canvas), SpriteNotKept);
+    world.set_strict_names(false);  // a release build draws it all the same
+    EXPECT_NO_THROW(world.draw(canvas));
+}
+
+}  // namespace vimbo::kept

@@ -51,9 +51,12 @@ public:
         game::start(world(), room);
         step();
     }
+    // One frame, drawn as a host would draw it: a sprite drawn on a screen
+    // it is not kept for fails the test (SpriteNotKept).
     void step() {
         world().step(pending_);
         pending_.clear();
+        world().draw(unseen_);
     }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) step();
@@ -106,6 +109,7 @@ public:
 
 private:
     std::vector<InputEvent> pending_;
+    NullCanvas unseen_;
 };
 
 }  // namespace vimbo::test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,7 +174,7 @@ protected:
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, white);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, static_cast<Uint8>(alpha * 255 + 0.5));
+        SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(alpha * 255)));
         const SDL_FRect dst{static_cast<float>(x), static_cast<float>(y),
                             static_cast<float>(white->w / setup_.density * scale),
                             static_cast<float>(white->h / setup_.density * scale)};
@@ -290,7 +291,7 @@ TEST_F(DrawingTest, TranslucentFillsLookAsTheRenderersBlendedFill) {
             ground();
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, c.colour.r, c.colour.g, c.colour.b,
-                                   static_cast<Uint8>(c.alpha * 255 + 0.5));
+                                   static_cast<Uint8>(std::lround(c.alpha * 255)));
             const SDL_FRect r{static_cast<float>(c.x1), static_cast<float>(c.y1),
                               static_cast<float>(c.x2 - c.x1), static_cast<float>(c.y2 - c.y1)};
             SDL_RenderFillRectF(renderer_, &r);

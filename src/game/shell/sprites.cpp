@@ -6,15 +6,18 @@
 namespace vimbo::game {
 
 void add_ui_sprites(World& world) {
-    // Title screen: backgrounds that alternate like flickering neon, the logo
-    // and the four stages of the intro animation.
-    world.add_sprite({"spr_title_bkg_2", 1, 480, 800, 0, 0});
-    world.add_sprite({"spr_title_bkg_3", 1, 480, 800, 0, 0});
-    world.add_sprite({"spr_title_title", 1, 420, 200, 210, 100});
-    world.add_sprite({"spr_title_animation_1", 6, 320, 320, 160, 160});
-    world.add_sprite({"spr_title_animation_1b", 8, 320, 320, 160, 160});
-    world.add_sprite({"spr_title_animation_1c", 4, 320, 320, 160, 160});
-    world.add_sprite({"spr_title_animation_2", 4, 320, 320, 160, 160});
+    // Title screen: backgrounds that alternate like flickering neon (the
+    // menu stands on one of them), the logo and the four stages of the intro
+    // animation.
+    SpritesFor title(world, {"rm_title"});
+    SpritesFor title_and_menu(world, {"rm_title", "rm_menu"});
+    title_and_menu.add({"spr_title_bkg_2", 1, 480, 800, 0, 0});
+    title.add({"spr_title_bkg_3", 1, 480, 800, 0, 0});
+    title.add({"spr_title_title", 1, 420, 200, 210, 100});
+    title.add({"spr_title_animation_1", 6, 320, 320, 160, 160});
+    title.add({"spr_title_animation_1b", 8, 320, 320, 160, 160});
+    title.add({"spr_title_animation_1c", 4, 320, 320, 160, 160});
+    title.add({"spr_title_animation_2", 4, 320, 320, 160, 160});
 
     // Name keyboard: the key field sits at (20, 545), Enter at (327, 707).
     world.add_sprite({"spr_kb_full", 1, 441, 216, 0, 0});
@@ -37,10 +40,11 @@ void add_ui_sprites(World& world) {
     world.add_sprite({"spr_menu_bkg", 1, 480, 800, 0, 0});
     // The way to the challenge sheet, and the sheet's list from its top-left.
     world.add_sprite({"spr_menu_button_clues", 1, 76, 64, 38, 32});
-    world.add_sprite({"spr_clues_panel", 1, 446, 520, 0, 0});
+    SpritesFor(world, {"rm_clues"}).add({"spr_clues_panel", 1, 446, 520, 0, 0});
 
     // Panels and overlays.
-    world.add_sprite({"spr_locked_messages", 8, 400, 260, 200, 130});
+    SpritesFor(world, {"rm_menu", "rm_minigames", "rm_music"})
+        .add({"spr_locked_messages", 8, 400, 260, 200, 130});
     world.add_sprite({"spr_exit_game", 1, 400, 260, 200, 130});
     world.add_sprite({"spr_exit_buttons", 2, 90, 70, 45, 35});
     world.add_sprite({"spr_pause", 1, 480, 800, 0, 0});
@@ -61,7 +65,8 @@ void add_ui_sprites(World& world) {
     world.add_sprite({"spr_score_back", 1, 180, 80, 90, 40});
     world.add_sprite({"spr_score_http", 1, 300, 70, 150, 35});
     // Why the record was not posted: 0 no scoreboard set up, 1 no connection.
-    world.add_sprite({"spr_score_http_messages", 2, 400, 260, 200, 130});
+    SpritesFor(world, {"rm_score", "rm_clues"})
+        .add({"spr_score_http_messages", 2, 400, 260, 200, 130});
     world.add_sprite({"spr_back_credits", 1, 220, 80, 110, 40});
 }
 

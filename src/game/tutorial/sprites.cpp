@@ -8,22 +8,23 @@
 namespace vimbo::game {
 
 void add_tutorial_sprites(World& world) {
+    SpritesFor tutorial(world, {"rm_tutorial"});
     // Course buttons, one frame per course: open, then passed.
-    world.add_sprite({"spr_tuto_buttons_1", 3, 360, 90, 180, 45});
-    world.add_sprite({"spr_tuto_buttons_2", 3, 360, 90, 180, 45});
+    tutorial.add({"spr_tuto_buttons_1", 3, 360, 90, 180, 45});
+    tutorial.add({"spr_tuto_buttons_2", 3, 360, 90, 180, 45});
 
     // Instruction banners, one set per course; frame 0 rests and is empty.
-    world.add_sprite({"spr_tuto_banners_1", 8, 440, 170, 220, 85});
-    world.add_sprite({"spr_tuto_banners_2", 8, 440, 170, 220, 85});
-    world.add_sprite({"spr_tuto_banners_3", 10, 440, 170, 220, 85});
+    tutorial.add({"spr_tuto_banners_1", 8, 440, 170, 220, 85});
+    tutorial.add({"spr_tuto_banners_2", 8, 440, 170, 220, 85});
+    tutorial.add({"spr_tuto_banners_3", 10, 440, 170, 220, 85});
 
     // The success display and the failure picture.
-    world.add_sprite({"spr_tuto_success", 4, 400, 280, 200, 140});
-    world.add_sprite({"spr_tuto_gameover_banner", 1, 480, 800, 0, 0});
+    tutorial.add({"spr_tuto_success", 4, 400, 280, 200, 140});
+    tutorial.add({"spr_tuto_gameover_banner", 1, 480, 800, 0, 0});
 
     // The sums' two answers, the size of the arcade's maths cans.
-    world.add_sprite({"spr_tuto_maths_right", 1, 100, 120, 50, 60});
-    world.add_sprite({"spr_tuto_maths_wrong", 1, 100, 120, 50, 60});
+    tutorial.add({"spr_tuto_maths_right", 1, 100, 120, 50, 60});
+    tutorial.add({"spr_tuto_maths_wrong", 1, 100, 120, 50, 60});
 }
 
 }  // namespace vimbo::game

@@ -1,0 +1,133 @@
+// The window keeps only the pictures of the screens around the player: kept
+// pictures are decoded in the background and drawn without waiting, the
+// others are freed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl_canvas.hpp"
+
+namespace vimbo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 6;  // frames of each test sprite
+constexpr auto kPatience = std::chrono::seconds(20);
+
+std::string svg_square(const char* colour) {
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">") +
+           "<rect width=\"64\" height=\"64\" fill=\"" + colour + "\"/></svg>";
+}
+
+class PictureKeeping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        assets_ = fs::temp_directory_path() /
+                  ("vimbo_keeping_" + std::to_string(SDL_GetTicks64()) + "_" + info->name());
+        fs::create_directories(assets_ / "sprites");
+        for (const char* name : {"spr_a", "spr_b"}) {
+            for (int f = 0; f < kFrames; ++f) {
+                std::ofstream(assets_ / "sprites" /
+                              (std::string(name) + "_" + std::to_string(f) + ".svg"))
+                    << svg_square(f % 2 == 0 ? "#ff0000" : "#0000ff");
+            }
+        }
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, assets_.string(), 1.0, err_);
+    }
+    void TearDown() override {
+        canvas_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        std::error_code ec;
+        fs::remove_all(assets_, ec);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void draw_every_frame(const SpriteInfo& s) {
+        for (int f = 0; f < s.frames; ++f) canvas_->sprite(s, f, 100, 100, 1, 1, 0, 1);
+    }
+    // Adopts what the workers decode until `n` frames are held.
+    bool arrives(std::size_t n) {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (canvas_->pictures_held() != n && std::chrono::steady_clock::now() < until) {
+            canvas_->adopt_decoded(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return canvas_->pictures_held() == n;
+    }
+
+    const SpriteInfo a_{"spr_a", kFrames, 64, 64, 0, 0};
+    const SpriteInfo b_{"spr_b", kFrames, 64, 64, 0, 0};
+    fs::path assets_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::ostringstream err_;
+    std::unique_ptr<SdlCanvas> canvas_;
+};
+
+TEST_F(PictureKeeping, ReadyPicturesAreDrawnWithoutLoading) {
+    canvas_->keep({&a_, &b_});
+    canvas_->ready({&a_});
+    EXPECT_GE(canvas_->pictures_held(), static_cast<std::size_t>(kFrames));
+    draw_every_frame(a_);
+    EXPECT_EQ(canvas_->late_loads(), 0);
+    // The other kept sprite arrives in the background.
+    ASSERT_TRUE(arrives(2 * kFrames));
+    draw_every_frame(b_);
+    EXPECT_EQ(canvas_->late_loads(), 0);
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(PictureKeeping, WhatIsNoLongerKeptIsFreedAndLoadsAgainWhenDrawn) {
+    canvas_->prepare({&a_, &b_});
+    EXPECT_EQ(canvas_->pictures_held(), static_cast<std::size_t>(2 * kFrames));
+    canvas_->keep({&b_});
+    EXPECT_EQ(canvas_->pictures_held(), static_cast<std::size_t>(kFrames));
+    canvas_->sprite(a_, 0, 10, 10, 1, 1, 0, 1);  // drawn anyway: loaded on the spot
+    EXPECT_EQ(canvas_->late_loads(), 1);
+    SDL_RenderFlush(renderer_);
+    const auto* px = static_cast<const Uint8*>(surface_->pixels) + 20 * surface_->pitch + 20 * 4;
+    EXPECT_GT(px[0], 200);  // red, frame 0
+}
+
+TEST_F(PictureKeeping, APictureDroppedOnItsWayIsNotKept) {
+    // Screens change faster than the pictures arrive: only the last
+    // screen's pictures stay.
+    for (int i = 0; i < 20; ++i) {
+        canvas_->keep({&a_});
+        canvas_->keep({&b_});
+    }
+    ASSERT_TRUE(arrives(kFrames));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    canvas_->adopt_decoded();
+    EXPECT_EQ(canvas_->pictures_held(), static_cast<std::size_t>(kFrames));
+    draw_every_frame(b_);
+    EXPECT_EQ(canvas_->late_loads(), 0);
+}
+
+TEST_F(PictureKeeping, AFrameThatCannotWaitTakesThePictureOnItsWay) {
+    canvas_->keep({&a_, &b_});
+    draw_every_frame(b_);  // before anything arrived: each waits, none is lost
+    EXPECT_LE(canvas_->late_loads(), kFrames);
+    ASSERT_TRUE(arrives(2 * kFrames));
+    draw_every_frame(a_);
+    draw_every_frame(b_);
+    EXPECT_LE(canvas_->late_loads(), kFrames);
+}
+
+}  // namespace
+}  // namespace vimbo
