@@ -32,6 +32,9 @@ constexpr int kTrimBorder = 1;
 // Pictures at least this large (in field units squared) drawn faded get a
 // faded copy: the banners and overlays that fade over the whole screen.
 constexpr double kFadedCopyMinArea = 200.0 * 200.0;
+// Pictures at least this large (in field units squared) are looked at for a
+// veil of one colour to split off: the panels and banners over the screen.
+constexpr double kSplitMinArea = 100000;
 // Rows of pixels in one strip of a translucent rectangle's colour.
 constexpr int kFillStripRows = 64;
 
@@ -677,7 +680,7 @@ SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
     constexpr double kLeastShare = 0.25;  // of the picture the areas must cover
     if (pic.split_tried) return pic.split.get();
     pic.split_tried = true;
-    if (pic.opaque || !pic.texture || pic.part_w * pic.part_h < kFadedCopyMinArea) return nullptr;
+    if (pic.opaque || !pic.texture || pic.part_w * pic.part_h < kSplitMinArea) return nullptr;
     SurfacePtr pixels = read_back(pic.texture.get());
     if (!pixels) return nullptr;
     const SDL_PixelFormat* f = pixels->format;
@@ -740,6 +743,11 @@ SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
 }
 
 bool SdlCanvas::draw_split(Picture& pic, const SDL_Rect& at, Uint8 alpha) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(pic.texture.get(), nullptr, nullptr, &w, &h) != 0 || at.w != w ||
+        at.h != h) {
+        return false;  // scaled: drawn whole
+    }
     Split* sp = split(pic);
     if (sp == nullptr || at.w != sp->rest_pixels->w || at.h != sp->rest_pixels->h) return false;
     if (sp->rest_alpha != alpha) {

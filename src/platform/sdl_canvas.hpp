@@ -107,7 +107,7 @@ private:
         SurfacePtr rest_pixels;              // the picture without the areas
         std::vector<SDL_Rect> pieces;        // where the rest has see-through pixels
         std::vector<SDL_Rect> solid_pieces;  // where it has only opaque ones
-        TexturePtr solid;                    // the rest without alpha
+        TexturePtr solid;                    // the opaque pieces' pixels, without alpha
         TexturePtr rest;                     // the same at the strength of `rest_alpha`
         int rest_alpha = -1;
     };
@@ -198,7 +198,8 @@ private:
     // These pixels covered at `alpha` with the colour, in strips of it;
     // false when no strip can be made.
     bool fill_pixels(const SDL_Rect& px, Color c, Uint8 alpha);
-    // Copies the whole texture `w` x `h` onto these target pixels unscaled.
+    // Copies `part` of the texture (all of it when null), `w` x `h` pixels,
+    // unscaled onto the drawing's pixels from `x`, `y`.
     void copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y, int w, int h);
     std::string font_path(const std::string& file) const;
 

@@ -36,10 +36,10 @@ constexpr int kOutlineTolerance = 8;
 // A large panel: a translucent veil with an opaque disc, a soft-edged ring
 // and transparent margins.
 constexpr const char* kPanelSvg =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"300\" "
-    "viewBox=\"0 0 300 300\"><rect x=\"10\" y=\"10\" width=\"280\" height=\"280\" rx=\"20\" "
-    "fill=\"#301020\" fill-opacity=\"0.55\"/><circle cx=\"150\" cy=\"150\" r=\"60\" "
-    "fill=\"#ffcc33\"/><circle cx=\"150\" cy=\"150\" r=\"90\" fill=\"none\" stroke=\"#20a0ff\" "
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"360\" height=\"360\" "
+    "viewBox=\"0 0 360 360\"><rect x=\"10\" y=\"10\" width=\"340\" height=\"340\" rx=\"20\" "
+    "fill=\"#301020\" fill-opacity=\"0.55\"/><circle cx=\"180\" cy=\"180\" r=\"60\" "
+    "fill=\"#ffcc33\"/><circle cx=\"180\" cy=\"180\" r=\"90\" fill=\"none\" stroke=\"#20a0ff\" "
     "stroke-width=\"7\" stroke-opacity=\"0.7\"/></svg>";
 // A red block in the middle of transparent margins, which are trimmed.
 constexpr const char* kFramedSvg =
@@ -305,7 +305,7 @@ TEST_F(DrawingTest, TranslucentFillsLookAsTheRenderersBlendedFill) {
 }
 
 TEST_F(DrawingTest, ALargePictureFadesAsTheRendererFadesIt) {
-    const SpriteInfo panel{"spr_panel", 1, 300, 300, 0, 0};
+    const SpriteInfo panel{"spr_panel", 1, 360, 360, 0, 0};
     // The fade changes, comes back, reaches full strength and leaves it.
     const Uint8 fades[] = {255, 200, 90, 200, 13, 255, 1};
     for (const Target& setup : kTargets) {
@@ -313,10 +313,10 @@ TEST_F(DrawingTest, ALargePictureFadesAsTheRendererFadesIt) {
         for (const Uint8 a : fades) {
             SCOPED_TRACE(std::string(setup.name) + " at strength " + std::to_string(a));
             ground();
-            whole_picture("spr_panel.svg", 90, 250, 300, 300, a, SDL_FLIP_NONE);
+            whole_picture("spr_panel.svg", 90.5, 250, 360, 360, a, SDL_FLIP_NONE);
             const Pixels faded = read();
             ground();
-            canvas_->sprite(panel, 0, 90, 250, 1, 1, 0, a / 255.0);
+            canvas_->sprite(panel, 0, 90.5, 250, 1, 1, 0, a / 255.0);
             const Pixels now = read();
             EXPECT_LE(difference(faded, now), kTolerance);
         }
