@@ -558,7 +558,7 @@ bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha,
 // the bands below. Narrow runs are left out.
 std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
     constexpr int kMinRun = 16;
-    constexpr int kBand = 8;
+    constexpr int kBand = 4;
     using Runs = std::vector<std::pair<int, int>>;  // [from, to)
     const auto runs_of = [s, p](int y, Runs& out) {
         out.clear();
