@@ -555,10 +555,11 @@ bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha,
 
 // Rectangles of pixels the colour `p` fills: in bands of a few rows, the
 // runs of it that every row of the band shares, merged with the same runs of
-// the bands below. Narrow runs are left out.
+// the bands below. Narrow runs and small rectangles are left out.
 std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
     constexpr int kMinRun = 16;
     constexpr int kBand = 4;
+    constexpr int kMinArea = 1024;  // pixels: a smaller one costs more to copy than it saves
     using Runs = std::vector<std::pair<int, int>>;  // [from, to)
     const auto runs_of = [s, p](int y, Runs& out) {
         out.clear();
@@ -614,7 +615,7 @@ std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
             same->w = 0;  // carried on
         }
         for (const SDL_Rect& o : open) {
-            if (o.w > 0) done.push_back(o);
+            if (o.w > 0 && o.w * o.h >= kMinArea) done.push_back(o);
         }
         open.swap(next);
     }
