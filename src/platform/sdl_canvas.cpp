@@ -524,29 +524,24 @@ SurfacePtr SdlCanvas::read_back(SDL_Texture* t) {
 namespace {
 
 // The pixels with their alpha times `alpha` over 255 (the renderer's own
-// rounding), written into the streaming texture of the same size and format:
-// all of them, or those of these parts.
-bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha,
-               const std::vector<SDL_Rect>* parts = nullptr) {
+// rounding), written into the streaming texture of the same size and format.
+bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(out, nullptr, &pixels, &pitch) != 0) return false;
     const Uint32 amask = in->format->Amask;
     const Uint8 ashift = in->format->Ashift;
-    const std::vector<SDL_Rect> whole{{0, 0, in->w, in->h}};
-    for (const SDL_Rect& part : parts != nullptr ? *parts : whole) {
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            const auto* from = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch);
-            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * pitch);
-            for (int x = part.x; x < part.x + part.w; ++x) {
-                // m / 255 for every m up to 255 * 255, without a division, so
-                // that the loop runs on whole vectors of pixels.
-                const Uint32 m = ((from[x] & amask) >> ashift) * alpha;
-                const Uint32 faded = (m + 1 + (m >> 8)) >> 8;
-                to[x] = (from[x] & ~amask) | (faded << ashift);
-            }
+    for (int y = 0; y < in->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(in->pixels) + static_cast<std::ptrdiff_t>(y) * in->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < in->w; ++x) {
+            // m / 255 for every m up to 255 * 255, without a division, so
+            // that the loop runs on whole vectors of pixels.
+            const Uint32 m = ((from[x] & amask) >> ashift) * alpha;
+            const Uint32 faded = (m + 1 + (m >> 8)) >> 8;
+            to[x] = (from[x] & ~amask) | (faded << ashift);
         }
     }
     SDL_UnlockTexture(out);
@@ -713,29 +708,43 @@ SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
     SDL_GetRGBA(common, f, &sp->colour.r, &sp->colour.g, &sp->colour.b, &sp->alpha);
     for (const SDL_Rect& r : areas) SDL_FillRect(pixels.get(), &r, 0);
     sp->areas = std::move(areas);
-    visible_parts(pixels.get(), sp->pieces, sp->solid_pieces);
-    if (!sp->solid_pieces.empty() && same_colours(f->format, opaque_format_)) {
+    sp->width = pixels->w;
+    sp->height = pixels->h;
+    std::vector<SDL_Rect> mixed, opaque;
+    visible_parts(pixels.get(), mixed, opaque);
+    const auto at = [&pixels](const SDL_Rect& r) {
+        return static_cast<const Uint8*>(pixels->pixels) +
+               static_cast<std::ptrdiff_t>(r.y) * pixels->pitch + r.x * 4;
+    };
+    // Each piece keeps only its own pixels: most of a veiled picture is in
+    // the areas.
+    for (const SDL_Rect& r : opaque) {
         // The opaque pieces' pixels as they are, their alpha left unread.
-        sp->solid.reset(SDL_CreateTexture(renderer_, opaque_format_, SDL_TEXTUREACCESS_STATIC,
-                                          pixels->w, pixels->h));
-        for (const SDL_Rect& r : sp->solid_pieces) {
-            if (!sp->solid) break;
-            const auto* from = static_cast<const Uint8*>(pixels->pixels) +
-                               static_cast<std::ptrdiff_t>(r.y) * pixels->pitch + r.x * 4;
-            if (SDL_UpdateTexture(sp->solid.get(), &r, from, pixels->pitch) != 0) sp->solid.reset();
+        Piece p{r, nullptr, nullptr};
+        if (same_colours(f->format, opaque_format_)) {
+            p.texture.reset(
+                SDL_CreateTexture(renderer_, opaque_format_, SDL_TEXTUREACCESS_STATIC, r.w, r.h));
+        }
+        if (p.texture && SDL_UpdateTexture(p.texture.get(), nullptr, at(r), pixels->pitch) == 0) {
+            sp->solid.push_back(std::move(p));
+        } else {
+            mixed.push_back(r);  // drawn with the rest
         }
     }
-    if (!sp->solid_pieces.empty()) {
-        if (!sp->solid) {  // drawn with the rest
-            sp->pieces.insert(sp->pieces.end(), sp->solid_pieces.begin(), sp->solid_pieces.end());
-            sp->solid_pieces.clear();
+    for (const SDL_Rect& r : mixed) {
+        Piece p{r, SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, f->format)),
+                TexturePtr(SDL_CreateTexture(renderer_, f->format, SDL_TEXTUREACCESS_STREAMING, r.w,
+                                             r.h))};
+        if (!p.pixels || !p.texture) return nullptr;
+        for (int y = 0; y < r.h; ++y) {
+            std::memcpy(static_cast<Uint8*>(p.pixels->pixels) +
+                            static_cast<std::ptrdiff_t>(y) * p.pixels->pitch,
+                        at(r) + static_cast<std::ptrdiff_t>(y) * pixels->pitch,
+                        static_cast<std::size_t>(r.w) * 4);
         }
+        SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
+        sp->pieces.push_back(std::move(p));
     }
-    sp->rest.reset(
-        SDL_CreateTexture(renderer_, f->format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h));
-    if (!sp->rest) return nullptr;
-    SDL_SetTextureBlendMode(sp->rest.get(), SDL_BLENDMODE_BLEND);
-    sp->rest_pixels = std::move(pixels);
     pic.split = std::move(sp);
     return pic.split.get();
 }
@@ -747,9 +756,11 @@ bool SdlCanvas::draw_split(Picture& pic, const SDL_Rect& at, Uint8 alpha) {
         return false;  // scaled: drawn whole
     }
     Split* sp = split(pic);
-    if (sp == nullptr || at.w != sp->rest_pixels->w || at.h != sp->rest_pixels->h) return false;
+    if (sp == nullptr || at.w != sp->width || at.h != sp->height) return false;
     if (sp->rest_alpha != alpha) {
-        if (!fade_into(sp->rest_pixels.get(), sp->rest.get(), alpha, &sp->pieces)) return false;
+        for (const Piece& p : sp->pieces) {
+            if (!fade_into(p.pixels.get(), p.texture.get(), alpha)) return false;
+        }
         sp->rest_alpha = alpha;
     }
     // The areas at the strength the faded copy would give their pixels.
@@ -760,21 +771,19 @@ bool SdlCanvas::draw_split(Picture& pic, const SDL_Rect& at, Uint8 alpha) {
             if (!fill_pixels({at.x + r.x, at.y + r.y, r.w, r.h}, sp->colour, veil)) return false;
         }
     }
-    SDL_SetTextureAlphaMod(sp->rest.get(), SDL_ALPHA_OPAQUE);
-    SDL_SetTextureColorMod(sp->rest.get(), 255, 255, 255);
-    for (const SDL_Rect& p : sp->pieces) {
-        copy_at_pixel(sp->rest.get(), &p, at.x + p.x, at.y + p.y, p.w, p.h);
+    for (const Piece& p : sp->pieces) {
+        SDL_SetTextureAlphaMod(p.texture.get(), SDL_ALPHA_OPAQUE);
+        SDL_SetTextureColorMod(p.texture.get(), 255, 255, 255);
+        copy_at_pixel(p.texture.get(), nullptr, at.x + p.at.x, at.y + p.at.y, p.at.w, p.at.h);
     }
-    // Opaque parts at the fade's strength: a constant alpha, the renderer's
+    // Opaque pieces at the fade's strength: a constant alpha, the renderer's
     // fast loop (at full strength, a plain copy).
-    if (SDL_Texture* solid = sp->solid.get()) {
+    for (const Piece& p : sp->solid) {
         SDL_SetTextureBlendMode(
-            solid, alpha == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(solid, alpha);
-        SDL_SetTextureColorMod(solid, 255, 255, 255);
-        for (const SDL_Rect& p : sp->solid_pieces) {
-            copy_at_pixel(solid, &p, at.x + p.x, at.y + p.y, p.w, p.h);
-        }
+            p.texture.get(), alpha == SDL_ALPHA_OPAQUE ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(p.texture.get(), alpha);
+        SDL_SetTextureColorMod(p.texture.get(), 255, 255, 255);
+        copy_at_pixel(p.texture.get(), nullptr, at.x + p.at.x, at.y + p.at.y, p.at.w, p.at.h);
     }
     return true;
 }

@@ -100,15 +100,18 @@ private:
     // A large picture whose see-through part is mostly one colour (a panel,
     // a banner's veil): rectangles of that colour, filled the way translucent
     // rectangles are, and the rest of its pixels.
+    struct Piece {
+        SDL_Rect at;         // in the picture's pixels
+        SurfacePtr pixels;   // a see-through piece's own pixels
+        TexturePtr texture;  // them at the split's `rest_alpha`; an opaque piece's without alpha
+    };
     struct Split {
         Color colour;
         Uint8 alpha = 0;
-        std::vector<SDL_Rect> areas;         // in the texture's pixels
-        SurfacePtr rest_pixels;              // the picture without the areas
-        std::vector<SDL_Rect> pieces;        // where the rest has see-through pixels
-        std::vector<SDL_Rect> solid_pieces;  // where it has only opaque ones
-        TexturePtr solid;                    // the opaque pieces' pixels, without alpha
-        TexturePtr rest;                     // the same at the strength of `rest_alpha`
+        int width = 0, height = 0;    // of the picture's texture
+        std::vector<SDL_Rect> areas;  // of the colour, in the texture's pixels
+        std::vector<Piece> pieces;    // the rest where it has see-through pixels
+        std::vector<Piece> solid;     // and where it has opaque ones only
         int rest_alpha = -1;
     };
     struct Picture {
