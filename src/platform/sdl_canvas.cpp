@@ -750,6 +750,10 @@ SdlCanvas::Split* SdlCanvas::split(Picture& pic) {
 }
 
 bool SdlCanvas::draw_split(Picture& pic, const SDL_Rect& at, Uint8 alpha) {
+    // Only onto pixels of the pictures' own layout do the pieces take the
+    // renderer's fast loops (a bare surface's layout is not known).
+    const Uint32 drawing = drawing_format();
+    if (drawing == SDL_PIXELFORMAT_UNKNOWN || !same_colours(drawing, format_)) return false;
     int w = 0, h = 0;
     if (SDL_QueryTexture(pic.texture.get(), nullptr, nullptr, &w, &h) != 0 || at.w != w ||
         at.h != h) {
