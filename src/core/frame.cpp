@@ -35,6 +35,10 @@ public:
               Color c, double alpha, double scale) override {
         to_.text(font, s, x, y, align, c, alpha, scale);
     }
+    void outlined_text(const std::string& font, const std::string& s, double x, double y,
+                       Align align, Color fill, Color outline, double width) override {
+        to_.outlined_text(font, s, x, y, align, fill, outline, width);
+    }
     bool load_font(const std::string& name, const std::string& file, int size) override {
         return to_.load_font(name, file, size);
     }
