@@ -209,6 +209,10 @@ public:
     double touch_x() const { return touch_x_; }
     double touch_y() const { return touch_y_; }
     bool touch_down() const { return touch_down_; }
+    /// The touch in progress has done its work (it closed, dismissed or confirmed
+    /// something): its holds and its release reach nothing, not even what appears
+    /// beneath it, and touch_down() is false until the next press.
+    void claim_touch() { touch_down_ = false; }
     bool key_held(Key k) const { return keys_[static_cast<int>(k)]; }
     // True in a frame in which the operating system sent the game away.
     bool os_paused() const { return os_paused_; }

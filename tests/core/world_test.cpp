@@ -119,6 +119,17 @@ protected:
     }
 };
 
+// Closes on a press and leaves a fresh Recorder where it stood.
+class Closes : public Recorder {
+protected:
+    void on_press() override {
+        Recorder::on_press();
+        world().claim_touch();
+        world().create("rec", x, y);
+        destroy();
+    }
+};
+
 class Stepper : public Entity {
 protected:
     void on_create() override { start_script("tml_test"); }
@@ -142,6 +153,7 @@ struct Fixture : ::testing::Test {
         world.add_kind<Leaver>("leaver", "spr_box");
         world.add_kind<GoesAway>("goes_away", "spr_box");
         world.add_kind<Stepper>("stepper", "spr_box");
+        world.add_kind<Closes>("closes", "spr_box");
         world.add_screen(Screen{"rm_a", {}, {}, kBlack});
         world.add_screen(Screen{"rm_b", {{"rec", 10, 10}}, {}, kBlack});
         world.add_script("tml_test", Script{{{0, [](Entity& e) { e.set_motion(0, 1); }},
@@ -385,6 +397,24 @@ TEST_F(Fixture, PressReachesEveryEntityUnderThePointInCreationOrder) {
     const auto second =
         std::find(log.begin(), log.end(), "rec#" + std::to_string(high->id()) + " press");
     EXPECT_LT(first, second);
+}
+
+TEST_F(Fixture, AClaimedTouchReachesNothingBeneathItsReleaseIncluded) {
+    world.create("closes", 200, 200);
+    world.step({down(200, 200)});
+    world.step({{InputEvent::Type::move, 205, 205, Key::back}});
+    world.step({up()});
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) {
+                                return l.ends_with(" release") || l.ends_with(" hold") ||
+                                       l.ends_with(" press");
+                            }),
+              1);
+    EXPECT_FALSE(world.touch_down());
+    log.clear();
+    world.step({down(200, 200)});  // the next touch is a touch again
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                            [](const std::string& l) { return l.ends_with(" press"); }));
 }
 
 TEST_F(Fixture, MaskFollowsScaleAndRotation) {
