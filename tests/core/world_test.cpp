@@ -126,7 +126,7 @@ protected:
         Recorder::on_press();
         world().claim_touch();
         world().create("rec", x, y);
-        destroy();
+        remove();
     }
 };
 
