@@ -1,6 +1,7 @@
 #include "core/entity.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 
@@ -161,20 +162,65 @@ Box Entity::box() const {
     return b;
 }
 
-bool Entity::mask_contains(double px, double py) const {
-    if (!has_mask()) return false;
-    const SpriteInfo& s = *sprite_;
-    // Into the sprite's own unrotated frame.
-    const double dx = px - x, dy = py - y;
-    const double c = maths::cos(angle * kDegToRad), sn = maths::sin(angle * kDegToRad);
-    const double lx = dx * c - dy * sn;
-    const double ly = dx * sn + dy * c;
-    double l = -s.origin_x * xscale, r = (s.width - s.origin_x) * xscale;
-    double t = -s.origin_y * yscale, b = (s.height - s.origin_y) * yscale;
+namespace {
+// The mask in the sprite's own unrotated frame, around the entity's place.
+struct LocalMask {
+    double left, top, right, bottom;
+    double c, sn;  // the rotation into that frame
+    double ox, oy;
+    // A point of the field in the mask's frame.
+    std::array<double, 2> local(double px, double py) const {
+        const double dx = px - ox, dy = py - oy;
+        return {dx * c - dy * sn, dx * sn + dy * c};
+    }
+};
+
+LocalMask local_mask(const Entity& e, const SpriteInfo& s) {
+    double l = -s.origin_x * e.xscale, r = (s.width - s.origin_x) * e.xscale;
+    double t = -s.origin_y * e.yscale, b = (s.height - s.origin_y) * e.yscale;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     const double eps = 1e-9;
-    return lx >= l - eps && lx <= r + eps && ly >= t - eps && ly <= b + eps;
+    return {l - eps,
+            t - eps,
+            r + eps,
+            b + eps,
+            maths::cos(e.angle * kDegToRad),
+            maths::sin(e.angle * kDegToRad),
+            e.x,
+            e.y};
+}
+}  // namespace
+
+bool Entity::mask_contains(double px, double py) const {
+    if (!has_mask()) return false;
+    const LocalMask m = local_mask(*this, *sprite_);
+    const auto [lx, ly] = m.local(px, py);
+    return lx >= m.left && lx <= m.right && ly >= m.top && ly <= m.bottom;
+}
+
+bool Entity::mask_meets(double x1, double y1, double x2, double y2) const {
+    if (!has_mask()) return false;
+    const LocalMask m = local_mask(*this, *sprite_);
+    const auto [ax, ay] = m.local(x1, y1);
+    const auto [bx, by] = m.local(x2, y2);
+    // The segment a + u (b - a), u in [0, 1], clipped against the rectangle
+    // one side at a time (Liang and Barsky); it meets the mask when some of it
+    // is left.
+    double lo = 0, hi = 1;
+    auto clip = [&lo, &hi](double p, double q) {  // keeps the part where u p <= q
+        if (p == 0) return q >= 0;
+        const double u = q / p;
+        if (p < 0) {
+            lo = std::max(lo, u);
+        } else {
+            hi = std::min(hi, u);
+        }
+        return lo <= hi;
+    };
+    const double dx = bx - ax, dy = by - ay;
+    return clip(-dx, ax - m.left) && clip(dx, m.right - ax) && clip(-dy, ay - m.top) &&
+           clip(dy, m.bottom - ay);
 }
 
 void Entity::set_timer(int i, int frames) {

@@ -131,6 +131,8 @@ public:
     bool has_mask() const { return sprite_ != nullptr && sprite_->width > 0; }
     Box box() const;  // axis-aligned bounds of the mask
     bool mask_contains(double px, double py) const;
+    // Whether the mask meets the straight segment from (x1, y1) to (x2, y2).
+    bool mask_meets(double x1, double y1, double x2, double y2) const;
 
     // Timers 0..11: set n fires once n frames later; -1 disarms.
     void set_timer(int i, int frames);

@@ -267,17 +267,22 @@ void World::dispatch_input(const std::vector<InputEvent>& events) {
             if (live(e) && e->mask_contains(touch_x_, touch_y_)) (e->*hook)();
         }
     };
+    // A finger still down from the last frame sets out from where it stood.
+    touch_path_.clear();
+    if (touch_down_) touch_path_.push_back({touch_x_, touch_y_});
     for (const auto& ev : events) {
         switch (ev.type) {
             case T::down:
                 touch_x_ = ev.x;
                 touch_y_ = ev.y;
                 touch_down_ = true;
+                touch_path_.assign(1, {ev.x, ev.y});
                 under_point(&Entity::on_press);
                 break;
             case T::move:
                 touch_x_ = ev.x;
                 touch_y_ = ev.y;
+                if (touch_down_) touch_path_.push_back({ev.x, ev.y});
                 break;
             case T::up:
                 if (touch_down_) {
@@ -289,7 +294,24 @@ void World::dispatch_input(const std::vector<InputEvent>& events) {
                 break;
         }
     }
-    if (touch_down_) under_point(&Entity::on_hold);
+    if (touch_down_) hold_along_path();
+}
+
+void World::hold_along_path() {
+    const std::size_t n = entities_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entity* e = entities_[i].get();
+        if (!live(e)) continue;
+        bool met = touch_path_.size() == 1 && e->mask_contains(touch_x_, touch_y_);
+        for (std::size_t k = 1; !met && k < touch_path_.size(); ++k) {
+            const auto& [ax, ay] = touch_path_[k - 1];
+            const auto& [bx, by] = touch_path_[k];
+            met = e->mask_meets(ax, ay, bx, by);
+        }
+        // A hold handler may claim the touch: it then reaches nothing more.
+        if (met) e->on_hold();
+        if (!touch_down_) return;
+    }
 }
 
 void World::motion_phase() {

@@ -209,6 +209,10 @@ public:
     double touch_x() const { return touch_x_; }
     double touch_y() const { return touch_y_; }
     bool touch_down() const { return touch_down_; }
+    // A finger held down touches everything along its path since the last
+    // frame: on_hold runs once a frame for each entity whose mask meets the
+    // path from where the finger stood to each point it moved to. Presses and
+    // releases reach only what lies under the points where it went down and up.
     /// The touch in progress has done its work (it closed, dismissed or confirmed
     /// something): its holds and its release reach nothing, not even what appears
     /// beneath it, and touch_down() is false until the next press.
@@ -274,6 +278,7 @@ private:
     void dispatch_input(const std::vector<InputEvent>& events);
     void motion_phase();
     void reclaim();
+    void hold_along_path();  // the holds of the finger's path this frame
     std::unique_ptr<Entity> make_entity(int kind);
     bool live(const Entity* e) const { return e && !e->removed_ && !e->suspended(); }
     int layer_members(int token) const;
@@ -327,6 +332,10 @@ private:
 
     double touch_x_ = 0, touch_y_ = 0;
     bool touch_down_ = false;
+    // Where the held finger has been this frame, in order: where it stood when
+    // the frame began (or went down), then every point it moved to. A hold
+    // reaches whatever this path crosses.
+    std::vector<std::array<double, 2>> touch_path_;
     std::array<bool, kKeyCount> keys_{};
     std::array<bool, kKeyCount> release_next_{};  // let go in the frame that pressed it
     bool os_paused_ = false;

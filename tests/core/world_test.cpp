@@ -143,7 +143,9 @@ struct Fixture : ::testing::Test {
         world.set_strict_names(true);
         world.add_sprite({"spr_box", 4, 100, 100, 50, 50});
         world.add_sprite({"spr_bar", 1, 480, 20, 0, 0});
+        world.add_sprite({"spr_dot", 1, 9, 9, 4.5, 4.5});
         world.add_kind<Recorder>("rec", "spr_box");
+        world.add_kind<Recorder>("dot", "spr_dot");
         world.add_kind<Timed>("timed", "spr_box");
         world.add_kind<Spawner>("spawner");
         world.add_kind<Calm>("calm", "spr_box");
@@ -429,6 +431,85 @@ TEST_F(Fixture, MaskFollowsScaleAndRotation) {
     EXPECT_TRUE(e->mask_contains(240 + 70, 400));
     const Box b = e->box();
     EXPECT_NEAR(b.right - b.left, 141.42, 0.01);
+}
+
+// How many times each of `entities` logged `what`.
+std::vector<int> times_logged(const std::vector<std::string>& log,
+                              const std::vector<Entity*>& entities, const std::string& what) {
+    std::vector<int> out;
+    for (const Entity* e : entities) {
+        const std::string line = e->kind() + "#" + std::to_string(e->id()) + " " + what;
+        out.push_back(static_cast<int>(std::count(log.begin(), log.end(), line)));
+    }
+    return out;
+}
+
+TEST_F(Fixture, AMovingFingerHoldsEverythingAlongItsPathOnceAFrame) {
+    // A row of 9 px targets 10 px apart, and one just off the path.
+    std::vector<Entity*> row;
+    for (int k = 0; k < 12; ++k) row.push_back(world.create("dot", 100 + 10 * k, 300));
+    Entity* beside = world.create("dot", 150, 310);
+    const InputEvent::Type move = InputEvent::Type::move;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<InputEvent>> frames;
+    };
+    const std::vector<Case> cases = {
+        // 20 px a frame, each frame ending in the gap between two targets.
+        {"one move a frame",
+         {{down(95, 300)}, {{move, 115, 300}}, {{move, 135, 300}}, {{move, 155, 300}},
+          {{move, 175, 300}}, {{move, 195, 300}}, {{move, 215, 300}}}},
+        // The whole row in one frame, through several moves.
+        {"several moves in a frame",
+         {{down(95, 300), {move, 150.2, 300}, {move, 215, 300}}}},
+        // Back and forth along the row in one frame: still one hold each.
+        {"there and back", {{down(95, 300), {move, 215, 300}, {move, 95, 300}}}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        for (const auto& events : c.frames) world.step(events);
+        world.step({up()});
+        EXPECT_EQ(times_logged(log, row, "hold"), std::vector<int>(row.size(), 1)) << c.name;
+        EXPECT_EQ(times_logged(log, {beside}, "hold"), std::vector<int>{0}) << c.name;
+        // The press only where the finger went down, the release where it went up.
+        std::vector<int> pressed(row.size(), 0);
+        EXPECT_EQ(times_logged(log, row, "press"), pressed) << c.name;
+        EXPECT_EQ(times_logged(log, row, "release"), pressed) << c.name;
+    }
+}
+
+TEST_F(Fixture, AHeldFingerHoldsWhatItStandsOnAndReleasesWhereItLifts) {
+    Entity* first = world.create("dot", 100, 300);
+    Entity* last = world.create("dot", 200, 300);
+    world.step({down(100, 300)});
+    world.step({});  // held still: held again
+    world.step({{InputEvent::Type::move, 200, 300, Key::back}, up()});
+    EXPECT_EQ(times_logged(log, {first, last}, "press"), (std::vector<int>{1, 0}));
+    EXPECT_EQ(times_logged(log, {first, last}, "hold"), (std::vector<int>{2, 0}));
+    EXPECT_EQ(times_logged(log, {first, last}, "release"), (std::vector<int>{0, 1}));
+}
+
+TEST_F(Fixture, APathMeetsAMaskOnlyWhereItCrossesIt) {
+    Entity* e = world.create("rec", 240, 400);  // 100 x 100 around its place
+    struct Case {
+        double x1, y1, x2, y2;
+        bool square, diamond;  // meets it upright; turned 45 degrees
+    };
+    const std::vector<Case> cases = {
+        {100, 400, 380, 400, true, true},  // straight through
+        {100, 300, 380, 500, true, true},  // corner to corner
+        {180, 325, 300, 325, false, false},  // above it
+        {285, 355, 285, 355, true, false},   // a point in the upright corner
+        {330, 300, 400, 380, false, false},  // past the upright corner
+        {280, 352, 290, 360, true, false},   // across the upright corner only
+        {240, 329.5, 240, 329.5, false, true},  // the diamond's top tip
+    };
+    for (const Case& c : cases) {
+        e->angle = 0;
+        EXPECT_EQ(e->mask_meets(c.x1, c.y1, c.x2, c.y2), c.square) << c.x1 << "," << c.y1;
+        e->angle = 45;
+        EXPECT_EQ(e->mask_meets(c.x1, c.y1, c.x2, c.y2), c.diamond) << c.x1 << "," << c.y1;
+    }
 }
 
 TEST_F(Fixture, ScreenChangeTakesEffectAtFrameEndWithoutRemovalRules) {
