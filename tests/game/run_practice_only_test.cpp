@@ -345,6 +345,33 @@ TEST_F(BeardTest, AFingerDraggedAlongARowShavesEveryHairItPasses) {
     EXPECT_EQ(gw.g().beard, 83 - 11);
 }
 
+TEST_F(BeardTest, RubbingAlongTheRowsAtTwentyPixelsAFrameShavesEveryHair) {
+    start_practice(kBeardRow);
+    // Row by row, to and fro, 20 px a frame from beyond one end of a row to
+    // beyond the other, then 10 px down to the next row.
+    const double left = can()->x - 60, right = can()->x + 60;
+    double y = can()->y - 96;
+    gw.press(left, y);
+    gw.step();
+    bool rightward = true;
+    for (int row = 0; row < 10; ++row) {
+        for (int k = 1; k <= 6; ++k) {
+            gw.move(rightward ? left + 20 * k : right - 20 * k, y);
+            gw.step();
+        }
+        rightward = !rightward;
+        y += 10;
+        gw.move(rightward ? left : right, y);
+        gw.step();
+    }
+    gw.release();
+    gw.step();
+    EXPECT_EQ(counted("game_can_hair"), 0);
+    EXPECT_EQ(gw.g().beard, -1) << "shaved well within the 115 frames";
+    ASSERT_TRUE(gw.run_until([this] { return counted("game_points_plus1") == 1; }, 40));
+    EXPECT_EQ(gw.g().gamescore, 1);
+}
+
 TEST_F(BeardTest, OneHairLeftAtTheEndSetsTheScoreToZeroAndHairsStayUnshaven) {
     start_practice(kBeardRow);
     gw.g().gamescore = 5;

@@ -28,6 +28,10 @@ inline constexpr int kRearmDelay = 30;
 // Where score popups appear: just right of the score value.
 inline constexpr double kPopupX = 300;
 inline constexpr double kPopupY = 50;
+// The score line: the band across the top of the field that the score and
+// its popups take. Every piece, with its picture, badge and press area,
+// stands below it and wholly on the field.
+inline constexpr double kScoreLineBottom = 80;
 // The hit effect shows this far above the solved challenge.
 inline constexpr double kHitRise = 60;
 // Where the director and the decoys put a challenge.
