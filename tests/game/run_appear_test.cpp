@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/challenge.hpp"
 #include "run_challenge_helpers.hpp"
 
 namespace vimbo::test {
@@ -20,7 +21,7 @@ struct Side {
     double tilt;
 };
 
-const std::vector<Side> kCanSides = {{"left", 0, -75, 300, 1, 315}, {"right", 1, 555, 600, -1, 45}};
+const std::vector<Side> kCanSides = {{"left", 0, -75, 500, 1, 315}, {"right", 1, 555, 600, -1, 45}};
 
 class AppearTest : public ChallengeTest {
 protected:
@@ -105,6 +106,27 @@ TEST_F(AppearTest, MissedCanLeavesAnArrowToItsSideAndEndsTheRun) {
     }
 }
 
+TEST_F(AppearTest, TheArrowOfACanFromHighUpStaysBelowTheScore) {
+    for (const Side& side : kCanSides) {
+        SCOPED_TRACE(side.name);
+        fresh_launch();
+        start_quiet_run();
+        Side high = side;
+        high.y_draw = 0;  // the highest place its range allows
+        Entity* can = can_from(high);
+        run_frames(kCanTime - 1);
+        const double x = can->x;
+        gw.step();
+        Entity* arrow = gw.first("game_appear_arrow");
+        ASSERT_NE(arrow, nullptr);
+        const Box b = area(arrow);
+        EXPECT_GE(b.top, game::run::kScoreLineBottom);
+        EXPECT_GE(b.left, 0);
+        EXPECT_LE(b.right, 480);
+        EXPECT_EQ(arrow->x, x + side.inward * 250) << "still toward the middle";
+    }
+}
+
 TEST_F(AppearTest, CanTappedWhileItWithdrawsAfterTheEndScoresNothing) {
     start_quiet_run();
     Entity* can = can_from(kCanSides[0]);
@@ -120,9 +142,9 @@ TEST_F(AppearTest, CanTappedWhileItWithdrawsAfterTheEndScoresNothing) {
     EXPECT_EQ(gw.g().totalpoints, saved_points);
 }
 
-TEST_F(AppearTest, CatOfOneInFourComesUntiltedAndLeavesAfterItsTime) {
+TEST_F(AppearTest, CatOfOneInFourComesUntiltedAndWithdrawsAfterItsTime) {
     const std::vector<Side> cat_sides = {{"left", 0, -70, 620, 1, 0},
-                                         {"right", 1, 550, 250, -1, 0}};
+                                         {"right", 1, 550, 294, -1, 0}};
     for (const Side& side : cat_sides) {
         SCOPED_TRACE(side.name);
         fresh_launch();
@@ -140,9 +162,22 @@ TEST_F(AppearTest, CatOfOneInFourComesUntiltedAndLeavesAfterItsTime) {
         EXPECT_LE(b.right, 480);
         EXPECT_EQ(counted("game_appearcat"), 1);
         gw.step();
-        EXPECT_EQ(counted("game_appearcat"), 0);
+        // Its time is up: the next challenge is on its way, and the cat glides
+        // back out the way it came, down and toward its side, before it goes.
         expect_passed_without_points();
+        ASSERT_EQ(gw.first("game_appearcat"), cat);
+        const double x = cat->x, y = cat->y;
+        const Box body = area(cat);
+        gw.press((body.left + body.right) / 2, (body.top + body.bottom) / 2);
+        gw.step();
+        EXPECT_EQ((cat->x - x) * side.inward < 0, true);
+        EXPECT_GT(cat->y, y);
+        EXPECT_EQ(counted("game_gameover"), 0) << "a press on it as it goes does nothing";
+        gw.release();
+        EXPECT_TRUE(gw.run_until([this] { return counted("game_appearcat") == 0; }, 20));
+        EXPECT_EQ(counted("game_gameover"), 0);
         EXPECT_EQ(gw.g().counter_appear, 0);
+        EXPECT_EQ(gw.g().counter_cat, 0);
     }
 }
 

@@ -39,23 +39,31 @@ TEST_F(CountdownTest, ThreeShowingsEachShorterWithTheBadgeCountingDown) {
     EXPECT_EQ(counted("game_timer_can"), 1);
     EXPECT_EQ(gw.g().gamescore, 0);
     gw.run(19);
-    EXPECT_EQ(can->x, 440);
-    EXPECT_EQ(can->y, 750);
+    EXPECT_EQ(can->x, 408);  // the can and its badge wholly on the field
+    EXPECT_EQ(can->y, 725);
     ASSERT_NE(badge(), nullptr);
-    EXPECT_EQ(badge()->x, 440);
+    EXPECT_EQ(badge()->x, 408);
     EXPECT_EQ(badge()->shown_frame(), 2) << "2";
     gw.run(13);
     EXPECT_EQ(can->alpha, 0);
     gw.run(30);
-    EXPECT_EQ(can->x, 40);
-    EXPECT_EQ(can->y, 180);
+    EXPECT_EQ(can->x, 55);
+    EXPECT_EQ(can->y, 182);  // the badge below the score line
     ASSERT_NE(badge(), nullptr);
     EXPECT_EQ(badge()->shown_frame(), 3) << "1";
     gw.run(11);
     EXPECT_EQ(counted("game_gameover"), 0);
     gw.step();
-    EXPECT_EQ(counted("game_timer_can"), 0);
-    EXPECT_EQ(counted("game_timer_321"), 0);
+    // Missed: the can and its badge stay where they were last shown, faded,
+    // and a press on them counts for nothing.
+    ASSERT_EQ(gw.first("game_timer_can"), can);
+    EXPECT_EQ(can->alpha, 0.5);
+    ASSERT_NE(badge(), nullptr);
+    EXPECT_EQ(badge()->alpha, 0.5);
+    EXPECT_EQ(badge()->shown_frame(), 3) << "1";
+    tap_at(55, 182);
+    EXPECT_EQ(gw.g().gamescore, 0);
+    EXPECT_EQ(counted("game_hit"), 0);
     expect_lost_on("counter_timer", gw.g().counter_timer, "LATA 321:    ");
 }
 

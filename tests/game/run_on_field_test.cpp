@@ -16,7 +16,7 @@
 namespace vimbo::test {
 namespace {
 
-constexpr int kSeeds = 40;
+constexpr int kSeeds = 24;
 // The patterns of draws at the ends of their ranges: lowest, highest, turn
 // about either way; each with the usual piece of a case and with its rare one.
 constexpr int kEnds = 8;

@@ -38,7 +38,7 @@ TEST_F(RunTest, DistractionPutsTheRealCanHigherAndTakesNoPress) {
         int x_draw, y_draw;
         double x, y;
     };
-    const std::vector<Case> cases = {{100, 300, 100, 300}, {0, 0, 40, 200}, {999, 999, 440, 350}};
+    const std::vector<Case> cases = {{100, 300, 100, 300}, {0, 0, 55, 200}, {999, 999, 425, 350}};
     start_run();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x_draw) + "," + std::to_string(c.y_draw));

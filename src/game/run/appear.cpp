@@ -13,8 +13,10 @@ constexpr int kCatOdds = 4;  // one side entry in four is a cat
 // Where the pieces start, just outside an edge, and the heights they rise from.
 constexpr double kCanLeftX = -75, kCanRightX = 555;
 constexpr double kCatLeftX = -70, kCatRightX = 550;
-constexpr int kLeftTop = 240, kLeftBottom = 620;
-constexpr int kRightTop = 250, kRightBottom = 650;
+// Low enough that the top of the tilted can, 163 px above its place, stays
+// below the score line while it rises 51 px gliding in.
+constexpr int kLeftTop = 294, kLeftBottom = 620;
+constexpr int kRightTop = 294, kRightBottom = 650;
 constexpr double kLeftTilt = 315, kRightTilt = 45;
 // The right entry shows the left one's picture mirrored.
 constexpr double kMirrored = -1;
@@ -22,7 +24,8 @@ constexpr double kMirrored = -1;
 // The movement scripts' moments, in frames from the start. The piece glides
 // in for 18 frames, which brings its whole press area on screen 12 frames
 // before the can's time runs out; it then waits, and withdraws at frame 30,
-// the moment a missed can has failed (a cat has left at frame 25).
+// the moment a missed can has failed. A cat left alone withdraws at frame 25,
+// when its time is up, the same way and as fast.
 constexpr int kMomentIn = 0, kMomentStop = 18, kMomentOut = 30;
 constexpr double kInSpeed = 4, kOutSpeed = 16;
 constexpr double kInLeft = 45, kOutLeft = 225;     // up-right in, down-left out
@@ -96,12 +99,15 @@ void GameAppear::on_press() {
 
 void GameAppear::on_timer(int i) {
     if (i != kTimerOut) return;
-    // The arrow points back to where the can went; the can keeps withdrawing.
+    // The arrow points back to where the can went, never higher than just
+    // below the score line; the can keeps withdrawing.
     Entity* arrow =
         create("game_appear_arrow", x + inward(left_right) * kArrowInward, y - kArrowUp);
     if (arrow) {
         arrow->frame =
             from_left(left_right) ? GameAppearArrow::kLeftEntry : GameAppearArrow::kRightEntry;
+        const double top = arrow->box().top;
+        if (top < kScoreLineBottom) arrow->y += kScoreLineBottom - top;
     }
     fail_run(*this, g().counter_appear, RunEnd::at_once);
 }
@@ -134,7 +140,7 @@ void GameAppearcat::on_create() {
 }
 
 void GameAppearcat::on_press() {
-    if (!press_counts(*this, g())) return;
+    if (leaving || !press_counts(*this, g())) return;
     pause_script();
     stop();
     set_timer(kTimerOut, -1);
@@ -143,7 +149,17 @@ void GameAppearcat::on_press() {
 }
 
 void GameAppearcat::on_timer(int i) {
-    if (i == kTimerOut) succeed_by_waiting(*this);
+    if (i != kTimerOut) return;
+    // Left alone: the next challenge is on its way, and the cat withdraws
+    // the way it came; it goes once it is off the field.
+    rearm_director(world());
+    leaving = true;
+    pause_script();
+    set_motion(from_left(left_right) ? kOutLeft : kOutRight, kOutSpeed);
+}
+
+void GameAppearcat::on_leave_field() {
+    if (leaving) remove();
 }
 
 // ---------------------------------------------------------------- game_appear_arrow

@@ -27,6 +27,7 @@ class GameAppearcat final : public Actor {
 public:
     double left_right = 0;
     double pichi = 0;
+    bool leaving = false;  // left alone: it withdraws, and a press does nothing
 
     // Frames of its look.
     static constexpr int kOrdinary = 0, kPichi = 1, kAngry = 2, kAngryPichi = 3;
@@ -35,6 +36,7 @@ protected:
     void on_create() override;
     void on_press() override;
     void on_timer(int i) override;
+    void on_leave_field() override;
 };
 
 // The arrow left by a missed side-entry can: a still picture that its

@@ -15,8 +15,10 @@ constexpr int kTimerEndShowing3 = 4;
 constexpr int kShowing1 = 14, kShowing2 = 13, kShowing3 = 12;
 constexpr int kShortestGap = 20, kLongestGap = 30;
 
-// The later showings may come anywhere in a wider area than the first.
-constexpr int kLeft = 40, kRight = 440, kTop = 180, kBottom = 750;
+// The later showings may come anywhere in a wider area than the first, as
+// long as the whole can (110 x 150 around its place) and its badge (up to
+// 72 px right of it and 102 above) stand on the field below the score line.
+constexpr int kLeft = 55, kRight = 408, kTop = 182, kBottom = 725;
 
 constexpr const char* kBadge = "game_timer_321";
 
@@ -68,11 +70,12 @@ void GameTimerCan::on_timer(int i) {
             show(*this, 1, kTimerEndShowing3, kShowing3);
             break;
         case kTimerEndShowing3:
+            // Missed: the can stays where it was last shown, faded with its
+            // badge like every failed piece, while the run ends.
             touch = 0;
-            g().counter_timer += 1;
-            create(kGameOver, 0, 0);
-            remove_badge(world());
-            remove();
+            alpha = kFailedAlpha;
+            world().each(kBadge, [](Entity& badge) { badge.alpha = kFailedAlpha; });
+            fail_run(*this, g().counter_timer, RunEnd::at_once);
             break;
         default:
             break;

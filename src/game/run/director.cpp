@@ -75,19 +75,21 @@ const std::array<SpawnRule, kSpawnCases> kSpawnTable = {
         return Spawn{"game_colours_master", kSpawnX, kSpawnY};
     },
     // 9: a camouflaged can anywhere, one time in seven the camouflaged cat
+    // (no lower than 725, so that the whole can stands on the field)
     [](const SpawnDraws& d, Random& r) {
         const double x = from(r, 80, 370);
-        const double y = from(r, 370, 750);
+        const double y = from(r, 370, 725);
         return Spawn{d.azar_camo <= 5 ? "game_camo" : "game_cat_camo", x, y};
     },
     // 10: the golden can, one time in three its fake
     [](const SpawnDraws&, Random& r) {
         return Spawn{one_of(r, kGoldenSlots), kSpawnX, kSpawnY};
     },
-    // 11: a can crossing the screen from either side
+    // 11: a can crossing the screen from either side (no lower than 725, so
+    // that the whole can crosses on the field)
     [](const SpawnDraws&, Random& r) {
         const double x = kCrossingStarts[static_cast<std::size_t>(from(r, 0, 1))];
-        const double y = from(r, 250, 750);
+        const double y = from(r, 250, 725);
         return Spawn{"game_horizontal", x, y};
     },
     // 12: four cans with hidden effects on the score
@@ -98,10 +100,11 @@ const std::array<SpawnRule, kSpawnCases> kSpawnTable = {
     [](const SpawnDraws&, Random&) {
         return Spawn{"game_russian_master", 0, 0};
     },
-    // 14: the countdown can anywhere
+    // 14: the countdown can anywhere, the whole can and the badge at its top
+    // right on the field
     [](const SpawnDraws&, Random& r) {
-        const double x = from(r, 50, 430);
-        const double y = from(r, 250, 750);
+        const double x = from(r, 55, 408);
+        const double y = from(r, 250, 725);
         return Spawn{"game_timer_can", x, y};
     },
     // 15: a can to drag from under a cat

@@ -19,8 +19,10 @@ constexpr int kCanPatience = 20;  // frames to tap it, or it leaves
 constexpr double kOutAnimSpeed = 0.25;
 constexpr int kDropDelay = 4;  // the tap to the droppings
 constexpr int kDroppings = 3;
-constexpr int kDropLeft = 10, kDropRight = 470;
-constexpr int kDropTop = 200, kDropBottom = 750;
+// A dropping (84 x 70 px around its place) lands wholly on the field and
+// stays there while it sinks about 89 px over its life.
+constexpr int kDropLeft = 42, kDropRight = 438;
+constexpr int kDropTop = 200, kDropBottom = 676;
 constexpr int kOutRestFrame = 3;
 constexpr int kOutRest = 15;  // frames on the resting picture before the next challenge
 

@@ -10,7 +10,9 @@ constexpr double kMissedAlpha = 0.5;
 
 constexpr double kDistractionAnimSpeed = 0.25;
 constexpr int kDistractionLife = 24;
-constexpr int kRealCanLeft = 40, kRealCanRight = 440;
+// Narrower than 40 to 440 across, so that the whole can (110 px wide) stands
+// on the field.
+constexpr int kRealCanLeft = 55, kRealCanRight = 425;
 constexpr int kRealCanTop = 200, kRealCanBottom = 350;
 
 constexpr int kFalsecatTimeout = 24;
