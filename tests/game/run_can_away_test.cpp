@@ -142,12 +142,40 @@ TEST_F(CanAwayTest, ADragUnderWayStopsWhenTheTimeIsUp) {
     gw.move(120, kCatY);
     step();
     EXPECT_EQ(cat()->x, x) << "the cat no longer follows the finger";
-    EXPECT_EQ(gw.g().click, 0) << "outside the band the gate now closes";
+    EXPECT_EQ(gw.g().click, 1) << "opened by the drag, the gate stays open to the limit";
     gw.release();
     step();
-    gw.press(cat()->x, kCatY);  // a new press on the cat does nothing either
+    gw.press(cat()->x - 80, kCatY);  // a new press on the cat (off the can) does nothing either
     step();
     EXPECT_EQ(cat()->mouse_on, 0);
+}
+
+// The fault: from frame 30 a cat left aside closed the gate, so a late tap
+// lost where the same tap won with the cat dragged back over the can.
+TEST_F(CanAwayTest, AnyTapOnTheCanBeforeItsLimitWins) {
+    struct Case {
+        const char* name;
+        double cat_left_at;
+        int tap_frame;
+    };
+    for (const Case& c : {Case{"cat left aside", 150, 34}, Case{"cat dragged back", kSpawnX, 34},
+                          Case{"cat left aside, last frame", 380, 38}}) {
+        SCOPED_TRACE(c.name);
+        fresh_launch();
+        begin();
+        place_cat(false);
+        run_to(5);
+        drag_to(300);
+        gw.move(c.cat_left_at, kCatY);
+        step();
+        let_go();
+        run_to(c.tap_frame - 1);
+        tap(kCanOnlyX, kCanOnlyY);
+        EXPECT_EQ(gw.g().gamescore, 1);
+        EXPECT_EQ(counted("game_can_away"), 0);
+        run_to(45);
+        EXPECT_EQ(counted("game_gameover"), 0);
+    }
 }
 
 TEST_F(CanAwayTest, TheCanNotTappedByFrameFortyEndsTheRunWithoutACounter) {

@@ -161,10 +161,44 @@ TEST_F(NestingTest, PressedCatEndsTheRunAndNothingOfTheNestPaysAfterIt) {
         EXPECT_EQ(gw.g().gamescore, score);
         tap_at(210, kY);  // the other cat: the gate is closed
         EXPECT_EQ(gw.g().counter_cat, 1);
-        gw.run(20);
-        EXPECT_EQ(gw.world().find_at("game_russian_cat", 150, kY), nullptr)
-            << "the angry cat leaves 30 frames after it appeared";
+        // The angry cat stays on screen until the banner covers the run.
+        EXPECT_TRUE(gw.run_until(
+            [&] { return gw.world().find_at("game_russian_cat", 150, kY) == nullptr; }, 200));
+        EXPECT_NE(gw.first("game_over_banner"), nullptr);
+        EXPECT_EQ(cat->sprite_name(), "spr_russian_cat_angry");
     }
+}
+
+TEST_F(NestingTest, ANestThatTimesOutLandsNothingAfterTheEnd) {
+    start_nest();
+    open_big();
+    open_med(kMedLeft);
+    gw.run(85 - 2 * (kSplit + 1) - 3);
+    tap_at(kMedRight, kY);  // its split is still to land when the time is up
+    ASSERT_EQ(counted("game_russian_hit2"), 1);
+    ASSERT_TRUE(gw.run_until([this] { return counted("game_gameover") == 1; }, 5));
+    EXPECT_EQ(counted("game_russian_hit2"), 0);
+    gw.run(kSplit + 2);
+    EXPECT_EQ(counted("game_russian_sma"), 2) << "only the two that landed in time";
+    EXPECT_EQ(counted("game_russian_cat"), 0);
+}
+
+TEST_F(NestingTest, SplashesStandBehindThePiecesStillToTap) {
+    start_nest();
+    open_big();
+    tap_at(kMedLeft, kY);
+    Entity* split = gw.first("game_russian_hit2");
+    ASSERT_NE(split, nullptr);
+    EXPECT_GT(split->depth, gw.first("game_russian_med")->depth) << "behind the other medium can";
+    gw.world().random().force(smalls(false, false));
+    gw.run(kSplit);
+    tap_at(150, kY);
+    Entity* splash = gw.first("game_hit");
+    ASSERT_NE(splash, nullptr);
+    Entity* neighbour = gw.world().find_at("game_russian_sma", 210, kY);
+    ASSERT_NE(neighbour, nullptr);
+    EXPECT_GT(splash->depth, neighbour->depth) << "drawn behind its neighbour";
+    EXPECT_EQ(splash->xscale, neighbour->xscale) << "as small as the can it came from";
 }
 
 }  // namespace

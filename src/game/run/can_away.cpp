@@ -88,7 +88,9 @@ void GameCanAwayCat::on_timer(int i) {
 
 void GameCanAwayCat::on_frame() {
     if (mouse_on == 1) x = world().touch_x();
-    if (x < kBandLeft || x > kBandRight) g().click = g().click_away == 1 ? 1 : 0;
+    // Off the centre band while it may be dragged, the cat opens the gate;
+    // once open, the gate stays open to the can's limit, wherever the cat lies.
+    if ((x < kBandLeft || x > kBandRight) && g().click_away == 1) g().click = 1;
     if (x <= kDragLeft) {
         x = kDragLeft;
         mouse_on = 0;

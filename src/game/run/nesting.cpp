@@ -28,6 +28,10 @@ constexpr double kCatScale = 0.6;
 constexpr double kPichiPopupX = 280;
 
 constexpr int kLastSplash = 10;  // splits show one of spr_hit1's frames 0..10
+// The splashes of the nest stand behind its pieces, so that none hides a
+// neighbour still to be tapped; a small can's splash is as small as the can.
+constexpr double kDepthSplash = kDepthChallenge + 1;
+constexpr double kSmallSplashScale = 0.6;
 
 // Frames of spr_russian_cat_angry.
 constexpr int kAngryOrdinary = 0, kAngryPichi = 1;
@@ -66,6 +70,8 @@ void GameRussianMaster::on_timer(int i) {
     for (std::string_view kind : kNestCans) {
         world().each(kind, [](Entity& can) { can.alpha = kFailedAlpha; });  // cats stay as they are
     }
+    // Nothing of the nest lands once the run has ended.
+    for (std::string_view kind : kSplits) remove_all(world(), kind);
     fail_run(*this, g().counter_can, RunEnd::at_once);
     remove();
 }
@@ -94,7 +100,10 @@ void GameRussianMed::open() {
 }
 
 void GameRussianSma::open() {
-    create(kHit, x, y - kSmallHitRise);
+    if (Entity* splash = create(kHit, x, y - kSmallHitRise)) {
+        splash->depth = kDepthSplash;
+        splash->xscale = splash->yscale = kSmallSplashScale;
+    }
 }
 
 // ---------------------------------------------------------------- game_russian_cat
@@ -124,6 +133,7 @@ void GameRussianCat::on_press() {
     remove_all(world(), "game_russian_master");
     for (std::string_view kind : kNestCans) remove_all(world(), kind);
     for (std::string_view kind : kSplits) remove_all(world(), kind);
+    set_timer(kTimerLeave, -1);  // the cat that ended the run stays to the banner
     set_sprite("spr_russian_cat_angry");
     anim_speed = 0;
     frame = pichi == 1 ? kAngryPichi : kAngryOrdinary;
@@ -135,7 +145,7 @@ void NestSplit::on_create() {
     world().sound().play("snd_hit", kEffectPriority, false);
     frame = world().random().range(0, kLastSplash);
     anim_speed = 0;
-    depth = kDepthHit;
+    depth = kDepthSplash;
     set_timer(kTimerLand, kSplitFrames);
 }
 
