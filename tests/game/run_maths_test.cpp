@@ -88,8 +88,9 @@ TEST_F(MathsTest, TappedCanRevealsItsOutcomeAndTheRunGoesOn) {
         {"game_maths_a2", 4, 5, "snd_hit", "game_points_plus1", 1},
         {"game_maths_b", 4, 3, "snd_hit_minus", "game_points_minus1", 2},
         {"game_maths_b", 0, 0, "snd_hit_minus", "game_points_minus1", 2},
-        {"game_maths_c", 7, 4, "snd_hit_minus", "game_points_divide2", 3},  // a half rounds up
-        {"game_maths_c", 9, 5, "snd_hit_minus", "game_points_divide2", 3},
+        {"game_maths_c", 7, 3, "snd_hit_minus", "game_points_divide2", 3},  // a half rounds down
+        {"game_maths_c", 9, 4, "snd_hit_minus", "game_points_divide2", 3},
+        {"game_maths_c", 1, 0, "snd_hit_minus", "game_points_divide2", 3},
         {"game_maths_c", 8, 4, "snd_hit_minus", "game_points_divide2", 3},
     };
     for (const Case& c : cases) {

@@ -13,13 +13,14 @@ namespace {
 
 using game::run::divide_rounded;
 
-TEST(DivideRounded, RoundsToTheNearestAndExactHalvesUp) {
+TEST(DivideRounded, RoundsToTheNearestAndExactHalvesDown) {
     struct Case {
         double score, divisor, expected;
     };
     const std::vector<Case> cases = {
-        {9, 2, 5},  // the tie rule: an exact half rounds up
-        {1, 2, 1}, {7, 2, 4}, {8, 2, 4}, {0, 2, 0}, {7, 3, 2},
+        {9, 2, 4},  // the tie rule: an exact half rounds down,
+        {1, 2, 0},  // so that halving a score of 1 costs it its point
+        {7, 2, 3}, {8, 2, 4}, {0, 2, 0}, {7, 3, 2},
         {8, 3, 3}, {1, 3, 0}, {2, 3, 1}, {9, 3, 3}, {0, 3, 0},
     };
     for (const Case& c : cases) {
@@ -44,7 +45,8 @@ TEST_F(RunTest, EachPopupChangesTheScoreOnceAtItsCreation) {
         {"game_points_minus2", 3, 1, "spr_points_minus", 1},
         {"game_points_minus3", 3, 0, "spr_points_minus", 2},
         {"game_points_minus5", 3, -2, "spr_points_minus", 3},
-        {"game_points_divide2", 9, 5, "spr_points_divide", 1},
+        {"game_points_divide2", 9, 4, "spr_points_divide", 1},
+        {"game_points_divide2", 1, 0, "spr_points_divide", 1},
         {"game_points_divide2", 8, 4, "spr_points_divide", 1},
         {"game_points_divide2", 0, 0, "spr_points_divide", 1},
         {"game_points_divide3", 7, 2, "spr_points_divide", 2},
@@ -121,9 +123,9 @@ TEST_F(RunTest, PopupsOfOneFrameApplyInTheirOrder) {
     start_run();
     hold_director();
     gw.g().gamescore = 5;
-    place("game_points_divide2", 300, 50);  // 5 -> 3
-    place("game_points_plus1", 300, 50);    // 3 -> 4
-    EXPECT_EQ(gw.g().gamescore, 4);
+    place("game_points_divide2", 300, 50);  // 5 -> 2
+    place("game_points_plus1", 300, 50);    // 2 -> 3
+    EXPECT_EQ(gw.g().gamescore, 3);
     gw.g().gamescore = 5;
     place("game_points_plus1", 300, 50);    // 5 -> 6
     place("game_points_divide2", 300, 50);  // 6 -> 3

@@ -19,10 +19,8 @@ constexpr double kOwnPopupX = 280;
 constexpr std::string_view kHair = "game_can_hair";
 constexpr std::string_view kFaces = "spr_beard_faces";
 
-// The can is drawn half as big again, its top-left corner this far from its
-// place; the faces fill the same rectangle.
-constexpr double kDrawScale = 1.5;
-constexpr double kDrawLeft = -90, kDrawTop = -231;
+constexpr double kDrawScale = kBeardDrawScale;
+constexpr double kDrawLeft = kBeardDrawLeft, kDrawTop = kBeardDrawTop;
 constexpr double kDepthHair = kDepthChallenge - 1;
 constexpr int kCurls = 3;  // frames of spr_can_hair
 
@@ -52,9 +50,15 @@ const std::vector<Row>& beard_rows() {
 }  // namespace
 
 int beard_hairs() {
-    int n = 0;
-    for (const Row& row : beard_rows()) n += static_cast<int>(row.dx.size());
-    return n;
+    return static_cast<int>(beard_offsets().size());
+}
+
+std::vector<std::array<double, 2>> beard_offsets() {
+    std::vector<std::array<double, 2>> out;
+    for (const Row& row : beard_rows()) {
+        for (double dx : row.dx) out.push_back({dx, row.dy});
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- the can
@@ -64,11 +68,9 @@ void GameCanBeard::on_create() {
     depth = kDepthChallenge;
     g().beard = beard_hairs();
     int n = 0;
-    for (const Row& row : beard_rows()) {
-        for (double dx : row.dx) {
-            // The hairs' three curls in turn, so that the beard looks grown.
-            if (Entity* hair = create(kHair, x + dx, y + row.dy)) hair->frame = n++ % kCurls;
-        }
+    for (const auto& [dx, dy] : beard_offsets()) {
+        // The hairs' three curls in turn, so that the beard looks grown.
+        if (Entity* hair = create(kHair, x + dx, y + dy)) hair->frame = n++ % kCurls;
     }
     face = kShaving;
     set_timer(kTimerOut, kTimeLimit);

@@ -3,6 +3,9 @@
 // the end of its time sets the score to zero and ends the run.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "game/game.hpp"
 
 namespace vimbo::game::run {
@@ -27,5 +30,13 @@ protected:
 
 // How many hairs the beard has.
 int beard_hairs();
+
+// The can is drawn half as big again as its sprite, its top-left corner this
+// far from its place; the faces fill the same rectangle.
+inline constexpr double kBeardDrawScale = 1.5;
+inline constexpr double kBeardDrawLeft = -90, kBeardDrawTop = -231;
+
+// The beard's hairs, as offsets from the can's place, row by row.
+std::vector<std::array<double, 2>> beard_offsets();
 
 }  // namespace vimbo::game::run

@@ -17,7 +17,8 @@ constexpr double kFadeStep = 0.05;
 }  // namespace
 
 double divide_rounded(double score, double divisor) {
-    return std::floor(score / divisor + 0.5);
+    const double rounded = std::ceil(score / divisor - 0.5);
+    return rounded == 0 ? 0 : rounded;  // never -0
 }
 
 void ScorePopup::on_create() {

@@ -10,7 +10,9 @@
 namespace vimbo::game::run {
 
 // `score` divided by `divisor`, rounded to the nearest whole number; an exact
-// half rounds up (9 halves give 5). The one rounding rule of the popups.
+// half rounds down (9 halves give 4, 1 halved gives 0), so that halving, a
+// penalty, costs every score above 0 something. The one rounding rule of the
+// popups.
 double divide_rounded(double score, double divisor);
 
 class ScorePopup : public Actor {

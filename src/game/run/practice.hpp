@@ -17,13 +17,15 @@ inline constexpr std::string_view kPracticeScreen = "rm_practice";
 inline constexpr std::string_view kSheetScreen = "rm_clues";
 
 // A picture of the sheet: a sprite's frame, over frame 0 of another sprite
-// for the pieces that draw the can they sit in.
+// for the pieces that draw the can they sit in, and for the bearded can its
+// beard over both.
 struct Picture {
-    constexpr Picture(std::string_view s = {}, int f = 0, std::string_view u = {})
-        : sprite(s), frame(f), under(u) {}
+    constexpr Picture(std::string_view s = {}, int f = 0, std::string_view u = {}, bool b = false)
+        : sprite(s), frame(f), under(u), beard(b) {}
     std::string_view sprite;
     int frame;
     std::string_view under;
+    bool beard;
 };
 
 // One challenge family as the sheet shows it and practice sends it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/run/beard.hpp"
 #include "game/run/practice.hpp"
 #include "game/shell/menu.hpp"
 
@@ -56,6 +57,26 @@ void draw_picture(Canvas& c, const SpriteInfo& s, int frame, double cx, double c
              k, 0, 1);
 }
 
+// The beard over a bearded can fitted into the box: each hair where the run
+// puts it on the can, drawn a little bolder so that it reads at this size.
+constexpr const char* kHair = "spr_can_hair";
+constexpr double kHairBolder = 2.5;
+
+void draw_beard(const World& world, Canvas& c, const SpriteInfo& can, double cx, double cy,
+                double w, double h) {
+    const SpriteInfo* hair = world.find_sprite(kHair);
+    if (hair == nullptr || can.width <= 0 || can.height <= 0) return;
+    const double k = std::min(w / can.width, h / can.height);
+    const double left = cx - can.width / 2 * k, top = cy - can.height / 2 * k;
+    const double per_pixel = k / run::kBeardDrawScale;  // the run's pixels, in the box
+    int n = 0;
+    for (const auto& [dx, dy] : run::beard_offsets()) {
+        c.sprite(*hair, n++ % hair->frames, left + (dx - run::kBeardDrawLeft) * per_pixel,
+                 top + (dy - run::kBeardDrawTop) * per_pixel, per_pixel * kHairBolder,
+                 per_pixel * kHairBolder, 0, 1);
+    }
+}
+
 void draw_row(const World& world, Canvas& c, const run::PracticeRow& row, double top) {
     const bool two = !row.pictures[1].sprite.empty();
     const double w = two ? (kPictureWidth - kPictureGap) / 2 : kPictureWidth;
@@ -68,6 +89,7 @@ void draw_row(const World& world, Canvas& c, const run::PracticeRow& row, double
         }
         if (const SpriteInfo* s = world.find_sprite(p.sprite)) {
             draw_picture(c, *s, p.frame, cx, cy, w, kPictureHeight);
+            if (p.beard) draw_beard(world, c, *s, cx, cy, w, kPictureHeight);
         }
     }
     c.text(kFont, std::string(row.name), kTextX, top + kNameDown, Align::left, kHeading, 1,
@@ -88,6 +110,7 @@ std::vector<std::string_view> clue_sheet_sprites() {
         for (const run::Picture& p : row.pictures) {
             if (!p.sprite.empty()) out.push_back(p.sprite);
             if (!p.under.empty()) out.push_back(p.under);
+            if (p.beard) out.push_back(kHair);
         }
     }
     return out;
