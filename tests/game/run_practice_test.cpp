@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/shell/clues.hpp"
+#include "game/run/beard.hpp"
 #include "run_practice_helpers.hpp"
 
 namespace vimbo::test {
@@ -107,6 +108,24 @@ TEST_F(SheetTest, ThePracticeOnlyRowsAreMarked) {
     const std::vector<std::string> texts = gw.drawn_texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "SOLO PRÁCTICA"), 7);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "LETRAS"), texts.end());
+}
+
+TEST_F(SheetTest, TheBeardedRowShowsTheCanWithItsBeardAndNoRuleAsksForCleaning) {
+    gw.start("rm_clues");
+    drag(240, 560, -kSheetRowHeight * 20);
+    const RecordingCanvas drawn = gw.draw();
+    auto sprites_named = [&drawn](const std::string& name) {
+        return std::count_if(drawn.lines.begin(), drawn.lines.end(), [&name](const std::string& l) {
+            return l.starts_with("sprite " + name + " ");
+        });
+    };
+    EXPECT_EQ(sprites_named("spr_can_beard"), 1);
+    EXPECT_EQ(sprites_named("spr_beard_faces"), 1);
+    EXPECT_EQ(sprites_named("spr_can_hair"), game::run::beard_hairs()) << "the whole beard";
+    // The droppings cannot be cleaned: the rule says what the can leaves.
+    for (const game::run::PracticeRow& row : game::run::practice_rows()) {
+        EXPECT_EQ(std::string(row.rule).find("LIMPIA"), std::string::npos) << row.name;
+    }
 }
 
 TEST_F(SheetTest, ADragScrollsByWholeRowsWithinTheListAndOpensNothing) {
