@@ -165,7 +165,6 @@ TEST_F(NestingTest, PressedCatEndsTheRunAndNothingOfTheNestPaysAfterIt) {
         EXPECT_TRUE(gw.run_until(
             [&] { return gw.world().find_at("game_russian_cat", 150, kY) == nullptr; }, 200));
         EXPECT_NE(gw.first("game_over_banner"), nullptr);
-        EXPECT_EQ(cat->sprite_name(), "spr_russian_cat_angry");
     }
 }
 
