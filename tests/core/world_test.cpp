@@ -457,11 +457,15 @@ TEST_F(Fixture, AMovingFingerHoldsEverythingAlongItsPathOnceAFrame) {
     const std::vector<Case> cases = {
         // 20 px a frame, each frame ending in the gap between two targets.
         {"one move a frame",
-         {{down(95, 300)}, {{move, 115, 300}}, {{move, 135, 300}}, {{move, 155, 300}},
-          {{move, 175, 300}}, {{move, 195, 300}}, {{move, 215, 300}}}},
+         {{down(95, 300)},
+          {{move, 115, 300}},
+          {{move, 135, 300}},
+          {{move, 155, 300}},
+          {{move, 175, 300}},
+          {{move, 195, 300}},
+          {{move, 215, 300}}}},
         // The whole row in one frame, through several moves.
-        {"several moves in a frame",
-         {{down(95, 300), {move, 150.2, 300}, {move, 215, 300}}}},
+        {"several moves in a frame", {{down(95, 300), {move, 150.2, 300}, {move, 215, 300}}}},
         // Back and forth along the row in one frame: still one hold each.
         {"there and back", {{down(95, 300), {move, 215, 300}, {move, 95, 300}}}},
     };
@@ -496,12 +500,12 @@ TEST_F(Fixture, APathMeetsAMaskOnlyWhereItCrossesIt) {
         bool square, diamond;  // meets it upright; turned 45 degrees
     };
     const std::vector<Case> cases = {
-        {100, 400, 380, 400, true, true},  // straight through
-        {100, 300, 380, 500, true, true},  // corner to corner
-        {180, 325, 300, 325, false, false},  // above it
-        {285, 355, 285, 355, true, false},   // a point in the upright corner
-        {330, 300, 400, 380, false, false},  // past the upright corner
-        {280, 352, 290, 360, true, false},   // across the upright corner only
+        {100, 400, 380, 400, true, true},       // straight through
+        {100, 300, 380, 500, true, true},       // corner to corner
+        {180, 325, 300, 325, false, false},     // above it
+        {285, 355, 285, 355, true, false},      // a point in the upright corner
+        {330, 300, 400, 380, false, false},     // past the upright corner
+        {280, 352, 290, 360, true, false},      // across the upright corner only
         {240, 329.5, 240, 329.5, false, true},  // the diamond's top tip
     };
     for (const Case& c : cases) {

@@ -31,22 +31,22 @@ constexpr Box kPlayArea{0, game::run::kScoreLineBottom, kFieldWidth, kFieldHeigh
 // the score beside them, the clouds that cover the field, the banner.
 bool is_effect_sprite(const std::string& name) {
     static const std::set<std::string> kEffects = {
-        "spr_hit1",    "spr_smokegas",         "spr_toxicgas",
+        "spr_hit1",     "spr_smokegas",        "spr_toxicgas",
         "spr_game_bkg", "spr_gameover_banner", "spr_goldenfake_no"};
     return kEffects.contains(name) || name.starts_with("spr_points_");
 }
 bool is_effect_kind(const std::string& kind) {
     static const std::set<std::string> kEffects = {
-        "game_hit",       "game_russian_hit1", "game_russian_hit2", "game_smokegas",
-        "game_toxicgas1", "game_toxicgas2",    "game_score_draw",   "game_over_banner",
-        "game_goldenfake_no"};
+        "game_hit",        "game_russian_hit1", "game_russian_hit2",
+        "game_smokegas",   "game_toxicgas1",    "game_toxicgas2",
+        "game_score_draw", "game_over_banner",  "game_goldenfake_no"};
     return kEffects.contains(kind) || kind.starts_with("game_points_");
 }
 // The pieces that come in from beyond a side edge by design: only their
 // height is held to the field, until they withdraw (down and out).
 bool enters_from_a_side(const std::string& name) {
-    static const std::set<std::string> kSides = {"game_appear", "game_appearcat",
-                                                 "game_horizontal", "game_horizoncat"};
+    static const std::set<std::string> kSides = {"game_appear", "game_appearcat", "game_horizontal",
+                                                 "game_horizoncat"};
     return kSides.contains(name);
 }
 
@@ -156,8 +156,8 @@ protected:
             const int pattern = (seed - kSeeds - 1) % 4;
             std::vector<int> ends;
             for (int k = 0; k < kForcedDraws; ++k) {
-                const bool high = pattern == 1 || (pattern == 2 && k % 2 == 0) ||
-                                  (pattern == 3 && k % 2 == 1);
+                const bool high =
+                    pattern == 1 || (pattern == 2 && k % 2 == 0) || (pattern == 3 && k % 2 == 1);
                 ends.push_back(high ? 1'000'000 : -1'000'000);
             }
             gw.world().random().force(ends);

@@ -20,8 +20,8 @@ TEST(DivideRounded, RoundsToTheNearestAndExactHalvesDown) {
     const std::vector<Case> cases = {
         {9, 2, 4},  // the tie rule: an exact half rounds down,
         {1, 2, 0},  // so that halving a score of 1 costs it its point
-        {7, 2, 3}, {8, 2, 4}, {0, 2, 0}, {7, 3, 2},
-        {8, 3, 3}, {1, 3, 0}, {2, 3, 1}, {9, 3, 3}, {0, 3, 0},
+        {7, 2, 3}, {8, 2, 4}, {0, 2, 0}, {7, 3, 2}, {8, 3, 3},
+        {1, 3, 0}, {2, 3, 1}, {9, 3, 3}, {0, 3, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(divide_rounded(c.score, c.divisor), c.expected) << c.score << " / " << c.divisor;

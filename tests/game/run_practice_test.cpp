@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/clues.hpp"
 #include "game/run/beard.hpp"
+#include "game/shell/clues.hpp"
 #include "run_practice_helpers.hpp"
 
 namespace vimbo::test {
