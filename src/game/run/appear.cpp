@@ -1,5 +1,7 @@
 #include "game/run/appear.hpp"
 
+#include <algorithm>
+
 #include "game/run/challenge.hpp"
 
 namespace vimbo::game::run {
@@ -101,13 +103,14 @@ void GameAppear::on_timer(int i) {
     if (i != kTimerOut) return;
     // The arrow points back to where the can went, never higher than just
     // below the score line; the can keeps withdrawing.
-    Entity* arrow =
-        create("game_appear_arrow", x + inward(left_right) * kArrowInward, y - kArrowUp);
+    double arrow_y = y - kArrowUp;
+    if (const SpriteInfo* s = world().find_sprite("spr_appear_arrow")) {
+        arrow_y = std::max(arrow_y, kScoreLineBottom + s->origin_y);
+    }
+    Entity* arrow = create("game_appear_arrow", x + inward(left_right) * kArrowInward, arrow_y);
     if (arrow) {
         arrow->frame =
             from_left(left_right) ? GameAppearArrow::kLeftEntry : GameAppearArrow::kRightEntry;
-        const double top = arrow->box().top;
-        if (top < kScoreLineBottom) arrow->y += kScoreLineBottom - top;
     }
     fail_run(*this, g().counter_appear, RunEnd::at_once);
 }
