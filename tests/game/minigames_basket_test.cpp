@@ -1,5 +1,6 @@
 // Basket: the clock, the cans and their pattern, dragging and throwing,
 // catches and misses, the end and the saved totals and records.
+#include <algorithm>
 #include <string>
 
 #include "game/minigames/basket.hpp"
@@ -38,7 +39,7 @@ void drag(GameWorld& w, double x, double y) {
     w.step();
 }
 
-TEST(MiniBasket, StartsWithTheClockAt60TheBasketAndTheFirstCanAfter10Frames) {
+TEST(MiniBasket, StartsWithTheClockAt60TheBasketTheArrowAndTheFirstCanAfter10Frames) {
     GameWorld w;
     start_mini(w, "rm_mini_basket", 10);
     Entity* clock = w.first("mini_basket321");
@@ -53,7 +54,18 @@ TEST(MiniBasket, StartsWithTheClockAt60TheBasketAndTheFirstCanAfter10Frames) {
     EXPECT_EQ(waiting_can(w), nullptr);
     w.step();
     ASSERT_NE(w.first("mini_basketcan_1"), nullptr);
-    w.run(20);
+    // The hint stays, stretching upward again and again, until the first throw.
+    double tallest = 0;
+    for (int f = 0; f < 200; ++f) {
+        ASSERT_EQ(w.count("mini_basketarrow"), 1) << f;
+        tallest = std::max(tallest, w.first("mini_basketarrow")->yscale);
+        EXPECT_LE(w.first("mini_basketarrow")->yscale, 3.01);
+        w.step();
+    }
+    EXPECT_GT(tallest, 2.5);
+    drag(w, 240, 100);
+    EXPECT_EQ(w.count("mini_basketarrow"), 0);
+    ASSERT_TRUE(w.run_until([&] { return waiting_can(w) != nullptr; }, 100));
     EXPECT_EQ(w.count("mini_basketarrow"), 0);
 }
 
@@ -148,6 +160,53 @@ TEST(MiniBasket, EveryFifthCanIsATwoPointCan) {
     EXPECT_EQ(w.g().basketscore, 6);
     EXPECT_EQ(w.g().counter_basket, 6);
     EXPECT_EQ(w.first("mini_basketbasket")->sprite_name(), "spr_basketok_2");
+}
+
+// Only a can that drops through the ring's opening is caught: its middle
+// within 40 of the basket's middle as it passes the rim at y 590. Beside the
+// net, or past the rim, it is a miss however much the pictures overlap.
+struct RimCase {
+    double shot_x;  // where the can is thrown, the basket held at x 240
+    bool caught;
+};
+
+class MiniBasketRim : public ::testing::TestWithParam<RimCase> {};
+
+TEST_P(MiniBasketRim, CatchesOnlyThroughTheRim) {
+    const RimCase& c = GetParam();
+    GameWorld w;
+    start_mini(w, "rm_mini_basket", 10);
+    ASSERT_TRUE(can_ready(w));
+    park_basket(w, 240);
+    drag(w, c.shot_x, 100);
+    ASSERT_TRUE(w.run_until([&] { return w.count("mini_basketshoot_1") == 0; }, 100));
+    EXPECT_EQ(w.g().basketscore, c.caught ? 1 : 0);
+    EXPECT_EQ(w.sound.plays("snd_basket_swish"), c.caught ? 1 : 0);
+    EXPECT_EQ(w.sound.plays("snd_basket_boo"), c.caught ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, MiniBasketRim,
+                         ::testing::Values(RimCase{240, true}, RimCase{205, true},
+                                           RimCase{280, true}, RimCase{195, false},
+                                           RimCase{290, false}, RimCase{160, false},
+                                           RimCase{330, false}));
+
+// The basket sliding under a can that has already fallen past its rim does
+// not catch it (seed 1, a flick to (230, 100) gave a point this way).
+TEST(MiniBasket, CanPastTheRimIsNotCaughtByTheBasketSlidingIntoIt) {
+    GameWorld w;
+    start_mini(w, "rm_mini_basket", 10);
+    ASSERT_TRUE(can_ready(w));
+    park_basket(w, 420);
+    drag(w, 240, 100);
+    ASSERT_TRUE(w.run_until([&] {
+        Entity* s = w.first("mini_basketshoot_1");
+        return s != nullptr && s->y > 640;
+    }));
+    park_basket(w, 240);  // the net now stands around the can
+    ASSERT_TRUE(w.run_until([&] { return w.count("mini_basketshoot_1") == 0; }, 100));
+    EXPECT_EQ(w.g().basketscore, 0);
+    EXPECT_EQ(w.sound.plays("snd_basket_boo"), 1);
 }
 
 struct ClampCase {

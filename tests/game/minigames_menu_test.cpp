@@ -154,7 +154,7 @@ TEST(MiniShared, LeavingMidPlayThroughThePauseDoesNothing) {
     EXPECT_TRUE(w.sound.is_playing("snd_mini_basket"));
 }
 
-TEST(MiniShared, LeavingMidPlayThroughTheExitQuestionDoesNothing) {
+TEST(MiniShared, LeavingMidPlayThroughTheBackKeysNoDoesNothing) {
     GameWorld w;
     start_mini(w, "rm_mini_western");
     w.run(40);
@@ -162,7 +162,8 @@ TEST(MiniShared, LeavingMidPlayThroughTheExitQuestionDoesNothing) {
     w.step();
     w.key_up(Key::back);
     w.step();
-    ASSERT_EQ(w.count("exit_no"), 1);
+    EXPECT_EQ(w.count("exit_no"), 0);  // not the question that quits the game
+    ASSERT_EQ(w.count("mini_leave_no"), 1);
     EXPECT_EQ(w.count("mini_western_master"), 0);  // frozen
     w.tap(290, 500);                               // "no"
     EXPECT_EQ(w.count("mini_western_master"), 1);

@@ -1,5 +1,7 @@
 // Western: the can, its kicks and bounces, the landing and the end; and the
 // two stopwatches.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/minigames/western.hpp"
@@ -96,38 +98,70 @@ TEST(MiniWestern, TapInFlightRelaunchesAndANewRecordShowsGreenWithoutGameOver) {
     EXPECT_EQ(w.g().counter_western, 2);
 }
 
-// Kicks toward the corners at the fastest speed, again and again: the can
-// stays in the field and still lands in the end.
-TEST(MiniWestern, CanNeverLeavesTheFieldHoweverItIsKicked) {
+// Kicks toward the corners at the fastest speed, again and again, each as
+// soon as the can is back within a finger's reach: the can may rise above
+// the top, but the side barriers keep it over the field and it still lands.
+TEST(MiniWestern, CanNeverLeavesTheFieldAtTheSidesHoweverItIsKicked) {
     GameWorld w;
     start_mini(w, "rm_mini_western");
     can_ready(w);
-    for (int k = 0; k < 40; ++k) {
+    double highest = 540;
+    auto watch = [&] {
         Entity* c = can(w);
-        ASSERT_NE(c, nullptr);
+        if (c == nullptr) return;
+        EXPECT_GE(c->x, 0);
+        EXPECT_LE(c->x, 480);
+        highest = std::min(highest, c->y);
+    };
+    for (int k = 0; k < 40; ++k) {
+        ASSERT_TRUE(w.run_until(
+            [&] {
+                watch();
+                return can(w) == nullptr || can(w)->y >= 0;
+            },
+            200));
+        Entity* c = can(w);
+        ASSERT_NE(c, nullptr) << k;
         w.world().random().force({k % 2 == 0 ? 20 : 450, 35});
         w.tap(c->x, c->y);
-        for (int f = 0; f < 3; ++f) {
-            ASSERT_NE(can(w), nullptr);
-            EXPECT_GE(can(w)->x, 0);
-            EXPECT_LE(can(w)->x, 480);
-            EXPECT_GE(can(w)->y, 0);
-            w.step();
-        }
+        watch();
     }
     ASSERT_TRUE(w.run_until(
         [&] {
-            Entity* c = can(w);
-            if (c) {
-                EXPECT_GE(c->x, 0);
-                EXPECT_LE(c->x, 480);
-                EXPECT_GE(c->y, 0);
-            }
+            watch();
             return w.count("mini_can_over") == 1;
         },
         400));
     EXPECT_EQ(w.first("mini_can_over")->y, 730);
     EXPECT_EQ(w.g().westernscore, 40);
+    EXPECT_LT(highest, 0);      // the open sky
+    EXPECT_GT(highest, -1100);  // under the top of the barriers
+}
+
+// A tapper as fast as a finger allows, tapping the can whenever its middle
+// is on the field. Under a ceiling the can stayed pinned just below the
+// score line and took 7 taps a second; under the open sky each kick sends
+// it above the top for a second or so.
+TEST(MiniWestern, FastTapperCannotPinTheCanUnderTheScore) {
+    GameWorld w;
+    start_mini(w, "rm_mini_western");
+    can_ready(w);
+    const std::int64_t begin = w.world().frame();
+    constexpr int kFrames = 44 * 30;
+    bool above = false;
+    while (w.world().frame() - begin < kFrames && can(w) != nullptr) {
+        Entity* c = can(w);
+        above = above || c->y < 0;
+        if (c->y >= 0 && c->y <= 800) {
+            w.tap(c->x, c->y);
+        } else {
+            w.step();
+        }
+    }
+    const double seconds = static_cast<double>(w.world().frame() - begin) / 30;
+    EXPECT_TRUE(above);
+    EXPECT_LT(w.g().westernscore / seconds, 2.5)
+        << w.g().westernscore << " taps in " << seconds << " s";
 }
 
 // Whatever it touched or missed, a can below the ground line has landed: a

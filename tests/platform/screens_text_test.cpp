@@ -107,13 +107,16 @@ protected:
     }
 
     // Draws the world and checks every text against the field and its box:
-    // the innermost rectangle drawn before it that holds its middle.
+    // the innermost rectangle drawn before it that holds its middle, or one
+    // of `panels` (boxes a picture draws, as the rule cards' panels).
     // `scrolling` lets texts pass the top and bottom edges (the credits).
-    void check(test::GameWorld& w, const std::string& scene, bool scrolling = false) {
+    void check(test::GameWorld& w, const std::string& scene, bool scrolling = false,
+               const std::vector<Box>& panels = {}) {
         SCOPED_TRACE(scene);
         MeasuringCanvas c(*canvas_);
         c.clear(kBlack);
         w.world().draw(c);
+        c.boxes.insert(c.boxes.end(), panels.begin(), panels.end());
         if (!scrolling) {
             ASSERT_FALSE(c.texts.empty()) << "nothing written";
         }
@@ -230,6 +233,59 @@ TEST_F(ScreensText, ClueSheetAndConsole) {
     w.start("rm_clues");
     w.step();
     check(w, "clues");
+}
+
+// The mini-games: each rule card within its panel, the back key's question
+// within its own, and the result and records with the widest values.
+constexpr Box kRuleCardPanel{33, 249, 447, 531};  // inside the panel's inner border
+constexpr Box kLeavePanel{49, 279, 431, 521};
+
+void mini_records(test::GameWorld& w, double value) {
+    w.ini.put_text("vimbo_data_115.ini",
+                   "[player]\nplayername=TESTER\n[scores]\nhiscore=99999\n[minigames]\nhibasket=" +
+                       std::to_string(static_cast<long long>(value)) + "\n");
+}
+
+TEST_F(ScreensText, MiniGameRuleCardsAndTheBackKeysQuestion) {
+    for (const char* room : {"rm_mini_basket", "rm_mini_abc", "rm_mini_western"}) {
+        test::GameWorld w;
+        mini_records(w, 0);
+        w.start(room);
+        ASSERT_EQ(w.count("mini_rules"), 1);
+        check(w, std::string(room) + " rule card", false, {kRuleCardPanel});
+        w.press(240, 400);
+        w.release();
+        w.step();
+        w.run(40);
+        w.key_down(Key::back);
+        w.step();
+        w.key_up(Key::back);
+        w.step();
+        ASSERT_EQ(w.count("mini_leave_no"), 1);
+        check(w, std::string(room) + " back key's question", false, {kLeavePanel});
+    }
+}
+
+// (The letters' result: the basket's shows its clock as well, whose digits
+// keep the font's whole line only within the box's frames.)
+TEST_F(ScreensText, MiniGameResultAndRecordsWithTheWidestValues) {
+    test::GameWorld w;
+    mini_records(w, kWidest);
+    w.start("rm_mini_abc");
+    w.press(240, 400);
+    w.release();
+    w.step();
+    auto& g = w.g();
+    ASSERT_TRUE(w.run_until([&] { return w.count("mini_abcover") == 1; }, 400));
+    for (double score : {7.0, 42.0, 100.0, kWidest}) {
+        g.abcscore = score;
+        w.run(score == 7 ? 31 : 1);
+        check(w, "letters result " + std::to_string(static_cast<int>(score)));
+    }
+    g.hiabc = g.hiwestern = g.counter_basket = g.counter_abc = g.counter_western = kWidest;
+    ASSERT_TRUE(w.run_until([&] { return w.count("mini_stats_master") == 1; }, 200));
+    ASSERT_EQ(w.count("mini_again"), 1);
+    check(w, "records panel with OTRA VEZ");
 }
 
 TEST_F(ScreensText, CreditsAcrossTheScroll) {

@@ -1,5 +1,7 @@
 #include "game/minigames/basket.hpp"
 
+#include <cmath>
+
 #include "core/number.hpp"
 
 namespace vimbo::game::mini {
@@ -40,6 +42,9 @@ constexpr double kRightLimit = 435, kRightPut = 440;
 constexpr double kThrowLine = 120, kShotRise = 50;
 constexpr double kFloorLimit = 585, kFloorPut = 580;
 constexpr double kShotFall = 12;
+// The ring's opening reaches this far either side of the basket's middle
+// (the rim is 104 wide with a stroke of 6): a can's middle passes inside it.
+constexpr double kOpeningHalf = 40;
 constexpr double kMissLine = 750;
 
 // Basket.
@@ -49,8 +54,8 @@ constexpr int kCatchFrames = 15;
 constexpr double kPlainLookSpeed = 0.5, kDoubleLookSpeed = 0.4;
 constexpr int kSlowest = 1, kFastest = 10;
 
-// Hint arrow.
-constexpr int kTimerArrowGone = 0;
+// Hint arrow: one stretch every 20 frames.
+constexpr int kTimerArrowStretch = 0;
 constexpr int kArrowFrames = 20;
 constexpr double kArrowStretch = 0.1;
 
@@ -75,8 +80,7 @@ void draw_clock(Canvas& c, const std::string& font, double tens, double units, b
 }  // namespace
 
 // ---------------------------------------------------------------- director
-void MiniBasketMaster::on_create() {
-    begin_play(*this, Minigame::basket);
+void MiniBasketMaster::start() {
     set_timer(kTimerNextCan, kFirstCanDelay);
     basket_tricolor = kCansBeforeDouble;
     if (Entity* basket = create(kBasket, kBasketX, kBasketY)) {
@@ -139,7 +143,7 @@ void MiniBasketover::on_create() {
 void MiniBasketover::on_draw(Canvas& c) {
     draw_clock(c, font(), 0, 0, true);
     if (basket_draw != 1) return;
-    draw_game_over(c, font());
+    draw_game_over(c);
     draw_final_score(c, font(), g().basketscore, kGreen, kDarkGreen);
 }
 
@@ -168,6 +172,7 @@ void MiniBasketcan::on_frame() {
     if (x <= kLeftLimit) x = kLeftPut;
     if (x >= kRightLimit) x = kRightPut;
     if (y <= kThrowLine) {
+        world().each(kArrow, [](Entity& arrow) { arrow.remove(); });
         create(shot_, x, y - kShotRise);
         remove();
         return;
@@ -190,8 +195,6 @@ void MiniBasketshoot::on_frame() {
 // ---------------------------------------------------------------- basket
 void MiniBasketbasket::on_create() {
     anim_speed = 0;
-    touches(kPlainShot);
-    touches(kDoubleShot);
 }
 
 void MiniBasketbasket::on_frame() {
@@ -216,9 +219,19 @@ void MiniBasketbasket::catch_shot(Entity& shot, double points, const char* look,
     set_timer(kTimerAfterCatch, kCatchFrames);
 }
 
-void MiniBasketbasket::on_touch(Entity& other) {
-    if (other.is(kPlainShot)) catch_shot(other, 1, "spr_basketok_1", kPlainLookSpeed);
-    if (other.is(kDoubleShot)) catch_shot(other, 2, "spr_basketok_2", kDoubleLookSpeed);
+bool MiniBasketbasket::falls_in(const Entity& shot) const {
+    const bool crossed = shot.y >= y && shot.y - kShotFall < y;
+    return crossed && std::fabs(shot.x - x) <= kOpeningHalf;
+}
+
+// After every move of the frame: the shots have fallen, the basket has slid.
+void MiniBasketbasket::on_frame_end() {
+    world().each(kPlainShot, [this](Entity& shot) {
+        if (falls_in(shot)) catch_shot(shot, 1, "spr_basketok_1", kPlainLookSpeed);
+    });
+    world().each(kDoubleShot, [this](Entity& shot) {
+        if (falls_in(shot)) catch_shot(shot, 2, "spr_basketok_2", kDoubleLookSpeed);
+    });
 }
 
 void MiniBasketbasket::on_timer(int i) {
@@ -234,7 +247,7 @@ void MiniBasketbasket::on_timer(int i) {
 // ---------------------------------------------------------------- hint arrow
 void MiniBasketarrow::on_create() {
     anim_speed = 0;
-    set_timer(kTimerArrowGone, kArrowFrames);
+    set_timer(kTimerArrowStretch, kArrowFrames);
 }
 
 void MiniBasketarrow::on_frame() {
@@ -242,7 +255,9 @@ void MiniBasketarrow::on_frame() {
 }
 
 void MiniBasketarrow::on_timer(int i) {
-    if (i == kTimerArrowGone) remove();
+    if (i != kTimerArrowStretch) return;
+    yscale = 1;
+    set_timer(kTimerArrowStretch, kArrowFrames);
 }
 
 }  // namespace vimbo::game::mini

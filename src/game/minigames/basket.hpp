@@ -8,12 +8,13 @@
 
 namespace vimbo::game::mini {
 
-class MiniBasketMaster final : public Actor {
+class MiniBasketMaster final : public MiniDirector {
 public:
+    MiniBasketMaster() : MiniDirector(Minigame::basket) {}
     double basket_tricolor = 0;  // plain cans still to come before a two-point can
 
 protected:
-    void on_create() override;
+    void start() override;
     void on_timer(int i) override;
 };
 
@@ -66,20 +67,25 @@ protected:
     void on_frame() override;
 };
 
+// The basket catches a shot only through its rim: the shot's middle drops
+// through the rim's line within the ring's opening.
 class MiniBasketbasket final : public Actor {
 public:
     double rim_speed = 0;  // its pace after the last catch
+    // Whether `shot` came down through the opening in this frame.
+    bool falls_in(const Entity& shot) const;
 
 protected:
     void on_create() override;
     void on_frame() override;
-    void on_touch(Entity& other) override;
+    void on_frame_end() override;
     void on_timer(int i) override;
 
 private:
     void catch_shot(Entity& shot, double points, const char* look, double look_speed);
 };
 
+// Points the way up, stretching again and again until the first throw.
 class MiniBasketarrow final : public Actor {
 protected:
     void on_create() override;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/minigames/basket.hpp"
+#include "game/minigames/leave.hpp"
 #include "game/minigames/letters.hpp"
+#include "game/minigames/rules.hpp"
 #include "game/minigames/shared.hpp"
 #include "game/minigames/western.hpp"
 #include "game/registry.hpp"
@@ -17,6 +19,9 @@ using namespace mini;
 
 constexpr int kBackgroundLayer = 4;
 constexpr double kBackX = 410, kBackY = 760;
+constexpr double kQuestionX = 240, kQuestionY = 400;
+constexpr double kWallSize = 1000;  // a barrier's square
+constexpr double kSideWallTop = -1100;
 
 std::array<std::string, 8> backgrounds(const char* picture) {
     std::array<std::string, 8> out;
@@ -53,6 +58,12 @@ void register_minigames(World& world) {
     world.add_kind<MiniBack>("mini_back", "spr_back_room");
     world.add_kind<MiniStatsMaster>("mini_stats_master");
     world.add_kind<MiniStatsShow>("mini_stats_show");
+    world.add_kind<MiniAgain>("mini_again", "spr_score_retry");
+    world.add_kind<MiniRules>("mini_rules", "spr_mini_rules");
+    world.add_kind<MiniReplay>("mini_replay");
+    world.add_kind<MiniLeave>("mini_leave", "spr_mini_leave");
+    world.add_kind<MiniLeaveYes>("mini_leave_yes", "spr_exit_buttons");
+    world.add_kind<MiniLeaveNo>("mini_leave_no", "spr_exit_buttons");
 
     // Basket.
     world.add_kind<MiniBasketMaster>("mini_basket_master");
@@ -92,23 +103,32 @@ void register_minigames(World& world) {
                              {"back_room", kBackX, kBackY},
                              {"master_pause", 0, 0}},
                             backgrounds("spr_menu_bkg")});
-    world.add_screen(Screen{
-        kBasketScreen,
-        {{"mini_back", kBackX, kBackY}, {"mini_basket_master", 0, 0}, {"master_pause", 0, 0}},
-        backgrounds("spr_mini_basket_bkg")});
-    world.add_screen(
-        Screen{kAbcScreen,
-               {{"mini_back", kBackX, kBackY}, {"mini_abc_master", 0, 0}, {"master_pause", 0, 0}},
-               backgrounds("spr_mini_abc_bkg")});
-    // The ground along the bottom and three barriers, thick enough for the
-    // fastest kick and fall: left, right and above the field.
+    world.add_screen(Screen{kBasketScreen,
+                            {{"mini_back", kBackX, kBackY},
+                             {"mini_basket_master", 0, 0},
+                             {"mini_leave", kQuestionX, kQuestionY},
+                             {"master_pause", 0, 0}},
+                            backgrounds("spr_mini_basket_bkg")});
+    world.add_screen(Screen{kAbcScreen,
+                            {{"mini_back", kBackX, kBackY},
+                             {"mini_abc_master", 0, 0},
+                             {"mini_leave", kQuestionX, kQuestionY},
+                             {"master_pause", 0, 0}},
+                            backgrounds("spr_mini_abc_bkg")});
+    // The ground along the bottom and a barrier at each side, thick enough for
+    // the fastest kick and fall. The sky is open: a kicked can may rise above
+    // the top and falls back, and the side barriers reach far higher than the
+    // fastest kick can take it (35 up against a gravity of 1.8: 340 above the
+    // highest can a finger reaches), two of them stacked at each side.
     world.add_screen(Screen{kWesternScreen,
                             {{"mini_back", kBackX, kBackY},
                              {"mini_western_master", 0, 0},
                              {"mini_western_floor", 0, 785},
-                             {"solid_wall", -980, -100},
-                             {"solid_wall", 460, -100},
-                             {"solid_wall", -260, -1000},
+                             {"solid_wall", -980, kSideWallTop},
+                             {"solid_wall", -980, kSideWallTop + kWallSize},
+                             {"solid_wall", 460, kSideWallTop},
+                             {"solid_wall", 460, kSideWallTop + kWallSize},
+                             {"mini_leave", kQuestionX, kQuestionY},
                              {"master_pause", 0, 0}},
                             backgrounds("spr_mini_western_bkg")});
 }

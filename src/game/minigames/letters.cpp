@@ -28,6 +28,14 @@ constexpr int kFewest = 3, kMost = 5;
 // beyond the second.
 constexpr std::array<int, 3> kBoardFrames = {70, 105, 140};
 
+// The time bar, between the chalk tray and the floor.
+constexpr double kBarLeft = 60, kBarRight = 420, kBarTop = 658, kBarBottom = 678;
+constexpr double kBarInset = 3;
+constexpr double kBarShortShare = 1.0 / 3;  // red from here down
+constexpr Color kBarFrame = Color::rgb(0x2B1D33);
+constexpr Color kBarFull = Color::rgb(0xFFD23F);
+constexpr Color kBarShort = Color::rgb(0xE8483B);
+
 constexpr double kFadedAlpha = 0.5;
 constexpr double kHitRise = 60;
 
@@ -71,8 +79,7 @@ double next_letter(const GlobalState& g) {
 }
 
 // ---------------------------------------------------------------- director
-void MiniAbcMaster::on_create() {
-    begin_play(*this, Minigame::abc);
+void MiniAbcMaster::start() {
     for (const TileSlot& t : kTiles) g().*t.letter = kNoLetter;
     g().click = 1;
     g().abc_on = 0;
@@ -90,7 +97,8 @@ void MiniAbcMaster::deal() {
     // The letter to tap is the new board's from the frame it appears in.
     g().abecedario = next_letter(g());
     const auto board = static_cast<std::size_t>(size - kFewest);
-    set_timer(kTimerBoard, kBoardFrames[board]);
+    board_frames_ = kBoardFrames[board];
+    set_timer(kTimerBoard, board_frames_);
     const auto& layout = kLayouts[board];
     for (std::size_t k = 0; k < static_cast<std::size_t>(size); ++k) {
         create(kTiles[k].kind, layout[k].x, layout[k].y);
@@ -119,6 +127,22 @@ void MiniAbcMaster::on_timer(int i) {
             break;
         default:
             break;
+    }
+}
+
+double MiniAbcMaster::time_left() const {
+    if (g().click != 1 || board_frames_ == 0 || timer(kTimerBoard) < 0) return 0;
+    return static_cast<double>(timer(kTimerBoard)) / board_frames_;
+}
+
+void MiniAbcMaster::on_draw(Canvas& c) {
+    if (timer(kTimerBoard) < 0) return;
+    const double share = time_left();
+    c.rect(kBarLeft, kBarTop, kBarRight, kBarBottom, kBarFrame, 1, false);
+    const double right = kBarLeft + kBarInset + (kBarRight - kBarLeft - 2 * kBarInset) * share;
+    if (share > 0) {
+        c.rect(kBarLeft + kBarInset, kBarTop + kBarInset, right, kBarBottom - kBarInset,
+               share > kBarShortShare ? kBarFull : kBarShort, 1, false);
     }
 }
 
@@ -158,7 +182,7 @@ void MiniAbcover::on_create() {
 
 void MiniAbcover::on_draw(Canvas& c) {
     if (abc_draw != 1) return;
-    draw_game_over(c, font());
+    draw_game_over(c);
     draw_final_score(c, font(), g().abcscore, kGreen, kDarkGreen);
 }
 

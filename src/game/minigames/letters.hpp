@@ -6,14 +6,23 @@
 
 namespace vimbo::game::mini {
 
-class MiniAbcMaster final : public Actor {
+// Deals and judges the boards; shows how much time the board on the field
+// has left as a bar under the blackboard.
+class MiniAbcMaster final : public MiniDirector {
+public:
+    MiniAbcMaster() : MiniDirector(Minigame::abc) {}
+    // The share of the board's time still left, 0 to 1; 0 with no board to play.
+    double time_left() const;
+
 protected:
-    void on_create() override;
+    void start() override;
     void on_timer(int i) override;
     void on_frame() override;
+    void on_draw(Canvas& c) override;
 
 private:
     void deal();
+    int board_frames_ = 0;  // the time the board on the field was dealt with
 };
 
 // Tile k shows the letter of field letterk.

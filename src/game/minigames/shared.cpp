@@ -1,5 +1,6 @@
 #include "game/minigames/shared.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,12 +19,15 @@ constexpr double kLockedAlpha = 0.5;
 
 // The result: "GAME OVER" in a black band, the score in a box below it.
 constexpr double kBandTop = 245, kBandBottom = 335;
-constexpr double kWordsScale = 0.62;
+constexpr double kWordsScale = 0.75;
 constexpr double kWordsTop = 258;
 constexpr double kScoreBoxLeft = 140, kScoreBoxRight = 340;
-constexpr double kScoreBoxTop = 355, kScoreBoxBottom = 465;
-constexpr double kScoreTop = 370;
+constexpr double kScoreBoxTop = 355, kScoreBoxBottom = 475;
 constexpr double kFrameStep = 4;  // width of each of the box's frames
+// The digit font's digits are all one width: a long score is set smaller so
+// that it stays inside its box (two digits fit at full size).
+constexpr double kDigitAdvance = 65;  // one digit at the font's size
+constexpr double kDigitLine = 88;     // the font's line at its size
 
 // The records panel.
 constexpr const char* kPanelFont = "fnt_stats";
@@ -50,6 +54,14 @@ constexpr std::array<PanelRow, 6> kPanelRows{{
     {"WESTERN RECORD:", &GlobalState::hiwestern, kWesternColor},
     {"WESTERN TOTAL:", &GlobalState::counter_western, kWesternColor},
 }};
+
+// "OTRA VEZ" beside the back button, below the panel; the wish for
+// another play crosses the restart of the screen on a marker that outlives it.
+constexpr const char* kAgainButton = "mini_again";
+constexpr double kAgainX = 240, kAgainY = 758;
+constexpr double kAgainSpeed = 0.15;
+constexpr const char* kReplayMarker = "mini_replay";
+constexpr const char* kRuleCard = "mini_rules";
 
 constexpr int kTimerShow = 0;
 constexpr int kTimerPanel = 1;
@@ -91,10 +103,48 @@ void begin_play(Entity& director, Minigame m) {
     World& w = director.world();
     GlobalState& g = w.context_as<Game>().g;
     w.suspend_kind(kBack);
+    w.suspend_kind(kExitQuestion);
     if (!g.current_song.empty()) w.sound().pause(g.current_song);
     w.sound().play(loop_of(m), kLoopPriority, true);
     score_of(g, m) = 0;
     director.create(kScore, 0, 0);
+}
+
+void leave_to_menu(World& world) {
+    GlobalState& g = world.context_as<Game>().g;
+    Sound& s = world.sound();
+    s.stop("snd_gameover");
+    s.stop("snd_newrecord");
+    for (Minigame m : {Minigame::basket, Minigame::abc, Minigame::western}) s.stop(loop_of(m));
+    if (!g.current_song.empty()) s.resume(g.current_song);
+    world.resume_kind(kExitQuestion);
+    world.goto_screen(kMenuScreen);
+}
+
+std::optional<Minigame> played(const World& world) {
+    for (std::string_view kind : {kBasketMaster, kAbcMaster, kWesternMaster}) {
+        if (const auto* d = dynamic_cast<const MiniDirector*>(world.first(kind))) {
+            return d->minigame();
+        }
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- directors
+void MiniDirector::on_create() {
+    begin_play(*this, minigame_);
+    if (Entity* replay = world().first(kReplayMarker)) {
+        replay->remove();
+        play();
+    } else if (Entity* card = create(kRuleCard, 0, 0)) {
+        card->frame = static_cast<int>(minigame_);
+    }
+}
+
+void MiniDirector::play() {
+    if (started_) return;
+    started_ = true;
+    start();
 }
 
 std::string load_digit_font(World& world) {
@@ -120,17 +170,21 @@ void framed_box(Canvas& c, double x1, double y1, double x2, double y2, Color fil
            1, false);
 }
 
-void draw_game_over(Canvas& c, const std::string& font) {
+void draw_game_over(Canvas& c) {
     c.rect(0, kBandTop, kFieldWidth, kBandBottom, kBlack, 1, false);
-    outlined_text(c, font, "GAME OVER", kFieldWidth / 2.0, kWordsTop, Align::center, kRed, kDarkRed,
-                  kWordsOutline, kWordsScale);
+    outlined_text(c, kWordsFont, "GAME OVER", kFieldWidth / 2.0, kWordsTop, Align::center, kRed,
+                  kDarkRed, kWordsOutline, kWordsScale);
 }
 
 void draw_final_score(Canvas& c, const std::string& font, double score, Color face, Color outline) {
     framed_box(c, kScoreBoxLeft, kScoreBoxTop, kScoreBoxRight, kScoreBoxBottom, kBlack, face,
                outline);
-    outlined_text(c, font, whole(score), kFieldWidth / 2.0, kScoreTop, Align::center, face, outline,
-                  kDigitsOutline);
+    const std::string digits = whole(score);
+    const double room = kScoreBoxRight - kScoreBoxLeft - 2 * (3 * kFrameStep + kDigitsOutline);
+    const double scale = std::min(1.0, room / (kDigitAdvance * static_cast<double>(digits.size())));
+    const double top = (kScoreBoxTop + kScoreBoxBottom - kDigitLine * scale) / 2;
+    outlined_text(c, font, digits, kFieldWidth / 2.0, top, Align::center, face, outline,
+                  kDigitsOutline, scale);
 }
 
 // ---------------------------------------------------------------- entries
@@ -180,16 +234,9 @@ void MiniBack::on_create() {
 
 void MiniBack::on_release() {
     // Never away from a game still being played: whatever woke the button,
-    // the play ends only by its own rules, which save what it scored.
-    for (std::string_view director : {kBasketMaster, kAbcMaster, kWesternMaster}) {
-        if (world().exists(director)) return;
-    }
-    Sound& s = world().sound();
-    s.stop("snd_gameover");
-    s.stop("snd_newrecord");
-    for (Minigame m : {Minigame::basket, Minigame::abc, Minigame::western}) s.stop(loop_of(m));
-    if (!g().current_song.empty()) s.resume(g().current_song);
-    world().goto_screen(kMenuScreen);
+    // the play ends only by its own rules (or the back key's question).
+    if (playing(world())) return;
+    leave_to_menu(world());
 }
 
 // ---------------------------------------------------------------- panel
@@ -212,12 +259,29 @@ void MiniStatsShow::on_draw(Canvas& c) {
 void MiniStatsMaster::on_create() {
     MiniStatsShow::on_create();
     world().resume_kind(kBack);
+    create(kAgainButton, kAgainX, kAgainY);
+}
+
+// ---------------------------------------------------------------- again
+void MiniAgain::on_create() {
+    depth = kDepthBack;
+    anim_speed = kAgainSpeed;
+}
+
+void MiniAgain::on_release() {
+    if (playing(world())) return;
+    world().claim_touch();
+    world().sound().stop("snd_gameover");
+    world().sound().stop("snd_newrecord");
+    if (Entity* replay = create(kReplayMarker, 0, 0)) replay->persistent = true;
+    world().restart_screen();
 }
 
 // ---------------------------------------------------------------- the end
 void MiniGameOver::finish_play(Minigame m, const char* loop) {
     depth = kDepthResult;
     draw_state = 0;
+    world().resume_kind(kExitQuestion);
     font_ = load_digit_font(world());
     world().sound().stop(loop);
     save_minigame_total(world(), g(), m);

@@ -3,6 +3,7 @@
 // the end of a play (saves, sound, "GAME OVER" and the score, then the panel).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ inline constexpr std::string_view kStatsMaster = "mini_stats_master";
 inline constexpr std::string_view kBasketMaster = "mini_basket_master";
 inline constexpr std::string_view kAbcMaster = "mini_abc_master";
 inline constexpr std::string_view kWesternMaster = "mini_western_master";
+// The shell's question on the back key ("quit the game?"): asleep during
+// play, when the back key asks whether to leave the mini-game instead.
+inline constexpr std::string_view kExitQuestion = "exit_game";
 
 // Sound priorities: the loops lowest, the end's jingles above the effects.
 inline constexpr int kLoopPriority = 1;
@@ -38,15 +42,50 @@ inline constexpr double kDepthBack = -210;
 // The score of the mini-game being played.
 double& score_of(GlobalState& g, Minigame m);
 
-// The start every director makes: the back button hidden, the menu music
-// paused for the game's own loop, the score at 0 and its display.
+// The start every director makes: the back button and the exit question
+// asleep, the menu music paused for the game's own loop, the score at 0 and
+// its display.
 void begin_play(Entity& director, Minigame m);
+
+// Back to the mini-game menu: the jingles and every loop stopped, the menu
+// music resumed, the exit question awake again.
+void leave_to_menu(World& world);
+
+// The mini-game being played on this screen: its director is awake, the
+// rule card included.
+std::optional<Minigame> played(const World& world);
+inline bool playing(const World& world) {
+    return played(world).has_value();
+}
+
+// ---------------------------------------------------------------- directors
+// A mini-game's director. It opens with the game's rule card; the touch that
+// dismisses the card starts the game and its clock (at once when the player
+// asked for another play from the results panel).
+class MiniDirector : public Actor {
+public:
+    explicit MiniDirector(Minigame m) : minigame_(m) {}
+    Minigame minigame() const { return minigame_; }
+    bool started() const { return started_; }
+    // The game's own start; runs once.
+    void play();
+
+protected:
+    void on_create() override;
+    virtual void start() = 0;
+
+private:
+    Minigame minigame_;
+    bool started_ = false;
+};
 
 // ---------------------------------------------------------------- digit font
 // The seven-segment font of clocks and results, loaded by every kind that
-// draws with it when it is created.
+// draws with it when it is created. It holds digits only: words are set in
+// the game's big letters (DejaVu Sans Bold), with the same flat outline.
 inline constexpr const char* kDigitFontFile = "fnt_digitnumber.TTF";
 inline constexpr int kDigitFontSize = 80;
+inline constexpr const char* kWordsFont = "fnt_credits_title";
 inline constexpr double kWordsOutline = 4;   // "GAME OVER"
 inline constexpr double kDigitsOutline = 3;  // every number
 inline constexpr Color kRed = Color::rgb(0xFF0000);
@@ -66,8 +105,8 @@ void outlined_text(Canvas& c, const std::string& font, const std::string& s, dou
 void framed_box(Canvas& c, double x1, double y1, double x2, double y2, Color fill, Color inner,
                 Color innermost);
 
-// "GAME OVER" in its black band across the screen.
-void draw_game_over(Canvas& c, const std::string& font);
+// "GAME OVER" in its black band across the screen, in letters.
+void draw_game_over(Canvas& c);
 // The final score in its framed box below the band.
 void draw_final_score(Canvas& c, const std::string& font, double score, Color face, Color outline);
 
@@ -117,6 +156,14 @@ protected:
 class MiniStatsMaster final : public MiniStatsShow {
 protected:
     void on_create() override;
+};
+
+// "OTRA VEZ" beside the back button under the results: the same mini-game
+// again from its start, without its rule card.
+class MiniAgain final : public Button {
+protected:
+    void on_create() override;
+    void on_release() override;
 };
 
 // ---------------------------------------------------------------- the end

@@ -1,5 +1,6 @@
 // The mini-games' sprite table. The SVG files live in assets/sprites/ and are
-// written by tools/art/minigames/make_mini_sprites.py.
+// written by tools/art/minigames/make_mini_sprites.py and (the rule cards and
+// the back key's question) tools/art/minigames/make_rule_cards.py.
 #include "game/registry.hpp"
 
 namespace vimbo::game {
@@ -36,6 +37,13 @@ void add_minigame_sprites(World& world) {
     western.add({"spr_can_western", 6, 80, 110, 40, 55});
     walls.add({"spr_solid_wall", 1, 1000, 1000, 0, 0});
     western.add({"spr_western_floor", 1, 480, 300, 0, 0});
+
+    // Around the play: the rule card (one frame per game, over the whole
+    // field so that a touch anywhere dismisses it) and the panel of the back
+    // key's question (its answers are the exit question's buttons).
+    SpritesFor games(world, {"rm_mini_basket", "rm_mini_abc", "rm_mini_western"});
+    games.add({"spr_mini_rules", 3, 480, 800, 0, 0});
+    games.add({"spr_mini_leave", 1, 400, 260, 200, 130});
 
     // Backgrounds.
     basket.add({"spr_mini_basket_bkg", 1, 480, 800, 0, 0});

@@ -50,8 +50,7 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 }  // namespace
 
 // ---------------------------------------------------------------- director
-void MiniWesternMaster::on_create() {
-    begin_play(*this, Minigame::western);
+void MiniWesternMaster::start() {
     set_timer(kTimerCan, kCanDelay);
 }
 
@@ -153,7 +152,7 @@ void MiniWesternover::on_create() {
 
 void MiniWesternover::on_draw(Canvas& c) {
     if (western_draw == 1) {
-        draw_game_over(c, font());
+        draw_game_over(c);
         draw_final_score(c, font(), g().westernscore, kRed, kDarkRed);
     } else if (western_draw == 2) {
         draw_final_score(c, font(), g().westernscore, kGreen, kDarkGreen);

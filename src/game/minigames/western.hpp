@@ -8,9 +8,12 @@
 
 namespace vimbo::game::mini {
 
-class MiniWesternMaster final : public Actor {
+class MiniWesternMaster final : public MiniDirector {
+public:
+    MiniWesternMaster() : MiniDirector(Minigame::western) {}
+
 protected:
-    void on_create() override;
+    void start() override;
     void on_timer(int i) override;
 };
 
