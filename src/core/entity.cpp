@@ -292,7 +292,8 @@ void Entity::on_draw(Canvas& c) {
 
 void Entity::draw_self(Canvas& c) const {
     if (!sprite_ || !visible) return;
-    c.sprite(*sprite_, shown_frame(), x, y, xscale, yscale, angle, alpha);
+    const double shown_x = world_ != nullptr && world_->calm_motion() ? x - shaken_x_ : x;
+    c.sprite(*sprite_, shown_frame(), shown_x, y, xscale, yscale, angle, alpha);
 }
 
 void Entity::carry_from(const Entity& old) {

@@ -105,6 +105,12 @@ public:
     double angle = 0;  // degrees, counter-clockwise
     double depth = 0;  // higher is drawn first (further back)
     bool visible = true;
+    // A shake moves the entity for real (its press area goes with it); with
+    // calm motion it is drawn where it would stand unshaken.
+    void shake_by(double dx) {
+        x += dx;
+        shaken_x_ += dx;
+    }
 
     // Motion: hspeed/vspeed in pixels per frame; direction 0 right, 90 up.
     double hspeed = 0, vspeed = 0;
@@ -205,6 +211,7 @@ public:
 private:
     friend class World;
     World* world_ = nullptr;
+    double shaken_x_ = 0;  // how far the shakes moved it
     const SpriteInfo* sprite_ = nullptr;
     int id_ = 0;
     int kind_id_ = -1;

@@ -127,6 +127,12 @@ public:
     void open(const std::string& url) override { opened.push_back(url); }
 };
 
+class FakeHaptics final : public Haptics {
+public:
+    std::vector<int> buzzes;  // milliseconds, in order
+    void vibrate(int ms) override { buzzes.push_back(ms); }
+};
+
 class FakeDialogs final : public Dialogs {
 public:
     std::vector<std::string> shown;   // show()

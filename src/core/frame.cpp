@@ -384,12 +384,33 @@ std::string World::load_font(std::string_view file, int size) {
 }
 
 void World::draw(Canvas& to) const {
-    if (strict_names_) {
-        KeptSpritesCheck checked(to, screen_);
-        draw_checked(checked, to);
+    if (looks_ != nullptr) {
+        LooksCanvas shown(to, *looks_);
+        draw_kept(shown, to);
     } else {
-        draw_checked(to, to);
+        draw_kept(to, to);
     }
+}
+
+void World::draw_kept(Canvas& c, const Canvas& fonts_of) const {
+    if (strict_names_) {
+        KeptSpritesCheck checked(c, screen_);
+        draw_checked(checked, fonts_of);
+    } else {
+        draw_checked(c, fonts_of);
+    }
+}
+
+const std::string& World::shown_background(std::size_t layer) const {
+    if (!calm_motion_) return backgrounds_[layer];
+    const bool new_screen = shown_screen_ != screen_;
+    std::string& shown = shown_backgrounds_[layer];
+    if (shown != backgrounds_[layer] &&
+        (new_screen || frame_ - shown_since_[layer] >= kCalmFrames)) {
+        shown = backgrounds_[layer];
+        shown_since_[layer] = frame_;
+    }
+    return shown;
 }
 
 void World::draw_checked(Canvas& c, const Canvas& fonts_of) const {
@@ -402,7 +423,8 @@ void World::draw_checked(Canvas& c, const Canvas& fonts_of) const {
         c.load_font(f.name, f.file, f.size);
     }
     c.clear(background_color_);
-    for (const std::string& layer : backgrounds_) {
+    for (std::size_t i = 0; i < backgrounds_.size(); ++i) {
+        const std::string& layer = shown_background(i);
         if (layer.empty()) continue;
         if (const SpriteInfo* s = find_sprite(layer)) {
             c.sprite_stretched(*s, 0, 0, 0, kFieldWidth, kFieldHeight, 1);
@@ -417,6 +439,7 @@ void World::draw_checked(Canvas& c, const Canvas& fonts_of) const {
                      [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
     for (Entity* e : order) e->on_draw(c);
     for (Entity* e : order) e->on_draw_over(c);
+    shown_screen_ = screen_;
 }
 
 void World::drain_http(int ms) {

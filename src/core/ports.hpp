@@ -131,6 +131,14 @@ public:
     virtual std::string sha1_hex(std::string_view bytes) const = 0;
 };
 
+// The buzz of the device in the player's hand. Hosts without one do nothing;
+// what the player feels is not part of the trace.
+class Haptics {
+public:
+    virtual ~Haptics() = default;
+    virtual void vibrate(int ms) = 0;
+};
+
 // Everything the world may reach outside itself. Any pointer may be null:
 // the world then uses a silent stand-in.
 struct Ports {
@@ -142,6 +150,7 @@ struct Ports {
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
     Digest* digest = nullptr;
+    Haptics* haptics = nullptr;
 };
 
 }  // namespace vimbo

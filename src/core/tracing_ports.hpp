@@ -138,6 +138,9 @@ struct World::Services {
     FakeDialogs no_dialogs;
     FakeClock fixed_clock;
     Sha1Digest portable_digest;
+    struct : Haptics {
+        void vibrate(int /*ms*/) override {}
+    } no_haptics;
 
     Sound* sound_port;
     Http* http_port;
@@ -145,6 +148,7 @@ struct World::Services {
     Dialogs* dialogs;
     Clock* clock;
     Digest* digest;
+    Haptics* haptics;
     TracingSound sound;
     TracingIniStore ini;
     TracingHttp http;
@@ -157,6 +161,7 @@ struct World::Services {
           dialogs(p.dialogs ? p.dialogs : &no_dialogs),
           clock(p.clock ? p.clock : &fixed_clock),
           digest(p.digest ? p.digest : &portable_digest),
+          haptics(p.haptics ? p.haptics : &no_haptics),
           sound(*sound_port, t),
           ini(p.ini ? *p.ini : memory_ini, t),
           http(*http_port, t),

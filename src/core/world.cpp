@@ -79,6 +79,9 @@ void World::deliver_lookups() {
 Browser& World::browser() {
     return services_->browser;
 }
+Haptics& World::haptics() {
+    return *services_->haptics;
+}
 Dialogs& World::dialogs() {
     return *services_->dialogs;
 }

@@ -33,6 +33,7 @@
 
 #include "core/canvas.hpp"
 #include "core/entity.hpp"
+#include "core/looks.hpp"
 #include "core/ports.hpp"
 #include "core/random.hpp"
 
@@ -130,6 +131,15 @@ public:
     void start(std::string_view first_screen, std::string_view boot_kind = "");
     void step(const std::vector<InputEvent>& events = {});
     void draw(Canvas& c) const;
+    // How the drawing is shown (the words' language); null: as the game
+    // writes it. Never changes a rule or the trace.
+    void set_looks(const Looks* looks) { looks_ = looks; }
+    // Calm motion: a background layer that the game keeps switching is drawn
+    // changing at most once every kCalmFrames (a new screen's shows at once).
+    // Only the drawing is calmer; the layers themselves change as before.
+    void set_calm_motion(bool calm) { calm_motion_ = calm; }
+    bool calm_motion() const { return calm_motion_; }
+    static constexpr std::int64_t kCalmFrames = 60;
     // The sprites the next drawing would draw (each once), found by drawing
     // on nothing.
     std::vector<const SpriteInfo*> sprites_in_drawing() const;
@@ -238,6 +248,7 @@ public:
     void after_lookups(const Entity& asker, std::function<void()> then);
     Browser& browser();
     Dialogs& dialogs();
+    Haptics& haptics();
     // Query keys of HTTP requests whose values the trace never shows.
     void hide_in_trace(std::vector<std::string> query_keys);
     Clock& clock();
@@ -274,7 +285,9 @@ private:
     std::vector<Entity*> all_of_class(std::type_index cls, const CallSite& at) const;
     void begin_screen();
     // Draws on `c`; fonts are loaded once per canvas, known as `fonts_of`.
+    void draw_kept(Canvas& c, const Canvas& fonts_of) const;
     void draw_checked(Canvas& c, const Canvas& fonts_of) const;
+    const std::string& shown_background(std::size_t layer) const;
     void dispatch_input(const std::vector<InputEvent>& events);
     void motion_phase();
     void reclaim();
@@ -323,6 +336,11 @@ private:
     bool screen_pending_ = false;
     bool first_screen_ = true;
     std::array<std::string, 8> backgrounds_;
+    const Looks* looks_ = nullptr;
+    bool calm_motion_ = false;
+    mutable std::array<std::string, 8> shown_backgrounds_;  // with calm motion
+    mutable std::array<std::int64_t, 8> shown_since_{};
+    mutable std::string shown_screen_;
     Color background_color_ = kBlack;
     std::int64_t frame_ = 0;
     std::int64_t screen_started_ = 0;

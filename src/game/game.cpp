@@ -44,6 +44,12 @@ void add_screen_ways(World& world) {
 }
 
 void start(World& world, const std::string& room) {
+    if (world.context() != nullptr) {
+        Game* game = &world.context_as<Game>();
+        const bool english = game->presentation.language == Language::english;
+        world.set_looks(english ? &game->english : nullptr);
+        world.set_calm_motion(game->presentation.calm_motion);
+    }
     if (room.empty() || room == kFirstScreen) {
         world.start(kFirstScreen);
     } else {
@@ -55,6 +61,10 @@ namespace {
 constexpr double kPressedScale = 0.93;
 constexpr double kPressedDrop = 2;  // pixels down
 }  // namespace
+
+void Actor::buzz(int ms) const {
+    if (game().presentation.vibration) world().haptics().vibrate(ms);
+}
 
 bool Button::pressed_in() const {
     const World& w = world();

@@ -8,6 +8,7 @@
 
 #include "core/world.hpp"
 #include "game/global_state.hpp"
+#include "game/words/words.hpp"
 
 namespace vimbo::game {
 
@@ -24,10 +25,24 @@ struct ScoreboardSettings {
     std::string connectivity_host;  // host name resolved by the connectivity test
 };
 
+// How this player wants the game shown and felt, read by the host from the
+// device and the settings. None of it changes a rule, the trace or a save.
+struct Presentation {
+    Language language = Language::spanish;
+    bool calm_motion = false;  // backgrounds switch at most once a second, no shakes
+    bool vibration = true;     // a buzz for a can taken and a longer one for a failure
+};
+
+// How long the device buzzes, in milliseconds.
+inline constexpr int kBuzzTaken = 25;
+inline constexpr int kBuzzFailed = 180;
+
 class Game final : public Context {
 public:
     GlobalState g;
     ScoreboardSettings scoreboard;
+    Presentation presentation;
+    EnglishLooks english;
     // True once the current run has been counted into the statistics, so that
     // two pieces of one challenge failing together count the run once.
     bool run_counted = false;
@@ -62,6 +77,8 @@ class Actor : public Entity {
 protected:
     Game& game() const { return world().context_as<Game>(); }
     GlobalState& g() const { return game().g; }
+    // A buzz of the player's device, unless the player turned it off.
+    void buzz(int ms) const;
 };
 
 // Base of the kinds a player taps as a button or a key: while a touch is

@@ -34,6 +34,7 @@ std::string usage_text() {
            "  --settings FILE     scoreboard settings (default: the user's settings file)\n"
            "  --seed N            fixes the random generator's seed\n"
            "  --room NAME         starts on that screen instead of the title\n"
+           "  --lang es|en        the language of the game's words (default: the device's)\n"
            "  --headless          runs without a window\n"
            "  --frames N          number of frames to run (headless)\n"
            "  --input FILE        input script, one event a line; - reads standard input\n"
@@ -111,6 +112,14 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
                 return std::nullopt;
             }
             o.seed = *n;
+        } else if (a == "--lang") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v != "es" && *v != "en") {
+                err << "vimbo: --lang takes es or en, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+            o.lang = *v;
         } else if (a == "--save-dir" || a == "--settings" || a == "--room") {
             auto v = value();
             if (!v) return std::nullopt;

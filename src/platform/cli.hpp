@@ -33,6 +33,11 @@ struct Options {
     std::string save_dir;  // "" for the platform's own folder
     std::string settings;  // "" for the default settings file
     std::string room;      // "" for the first screen
+    std::string lang;      // --lang: "es", "en", or "" for the settings' or the device's
+    // What the host knows of the device: its language ("" reads LC_ALL,
+    // LC_MESSAGES and LANG) and whether it asks for reduced motion.
+    std::string device_language;
+    bool device_calm = false;
 };
 
 // The usage text printed by --help.

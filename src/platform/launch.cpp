@@ -10,6 +10,7 @@
 #include "core/world.hpp"
 #include "game/game.hpp"
 #include "platform/cli.hpp"
+#include "platform/presentation.hpp"
 #include "platform/settings.hpp"
 
 namespace vimbo {
@@ -61,6 +62,7 @@ bool launch(World& world, game::Game& game, const Options& o, const Clock& clock
         return false;
     }
     game.scoreboard = load_scoreboard_settings(settings, err);
+    game.presentation = load_presentation(settings, o, err);
     if (o.seed) {
         world.random().fix_seed(*o.seed);
         world.random().seed_with(*o.seed);

@@ -40,6 +40,12 @@ void vimbo_js_message(const char* text);
 void vimbo_js_alert(const char* text);
 char* vimbo_js_prompt(const char* question, const char* fallback);
 
+// ---- the device: its first language ("en-GB"), whether it asks for
+// reduced motion, and a buzz on a touch device that has one
+char* vimbo_js_device_language();
+int vimbo_js_reduced_motion();
+void vimbo_js_vibrate(int ms);
+
 // ---- the page
 char* vimbo_js_query(const char* name);
 char* vimbo_js_file(const char* name);

@@ -71,6 +71,22 @@ mergeInto(LibraryManager.library, {
     return answer === null ? 0 : vimboCText(answer);
   },
 
+  vimbo_js_device_language__deps: ['$vimboCText'],
+  vimbo_js_device_language: function () {
+    var langs = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                  : [navigator.language || ''];
+    return vimboCText(String(langs[0] || ''));
+  },
+  vimbo_js_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches
+        ? 1 : 0;
+  },
+  vimbo_js_vibrate: function (ms) {
+    if (navigator.maxTouchPoints > 0 && typeof navigator.vibrate === 'function') {
+      try { navigator.vibrate(ms); } catch (e) { /* a page not yet touched may not buzz */ }
+    }
+  },
+
   vimbo_js_query__deps: ['$vimboCText'],
   vimbo_js_query: function (name) {
     var v = VimboPage.params.get(UTF8ToString(name));

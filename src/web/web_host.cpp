@@ -83,6 +83,7 @@ private:
     WebHttp http_;
     WebResolver resolver_;
     WebBrowser browser_;
+    WebHaptics haptics_;
     WebDialogs dialogs_;
     WebClock clock_;
     Sha1Digest digest_;
@@ -106,6 +107,14 @@ bool Page::read_options() {
         options_.seed = static_cast<std::uint64_t>(*n);
     }
     options_.room = query("room");
+    options_.lang = query("lang");
+    if (!options_.lang.empty() && options_.lang != "es" && options_.lang != "en") {
+        std::cerr << "vimbo: lang takes es or en, not \"" << options_.lang << "\"\n";
+        return false;
+    }
+    options_.device_language = take_text(vimbo_js_device_language());
+    if (options_.device_language.empty()) options_.device_language = "es";
+    options_.device_calm = vimbo_js_reduced_motion() != 0;
     if (const std::string bench = query("bench"); !bench.empty()) {
         bench_frames_ = whole(bench).value_or(0);
         return bench_frames_ > 0;
@@ -144,8 +153,8 @@ bool Page::start() {
         std::ofstream(kSettingsFile, std::ios::binary) << settings;
         options_.settings = kSettingsFile;
     }
-    Ports ports{sound_.get(), ini_.get(), &http_,  &resolver_,
-                &browser_,    &dialogs_,  &clock_, &digest_};
+    Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
+                &dialogs_,    &clock_,    &digest_, &haptics_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
     if (!launch(*world_, game_, options_, clock_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");

@@ -194,6 +194,10 @@ std::string WebResolver::resolve(const std::string& host, int timeout_ms) {
     return vimbo_js_probe(host.c_str(), timeout_ms) != 0 ? kReachable : "";
 }
 
+void WebHaptics::vibrate(int ms) {
+    vimbo_js_vibrate(ms);
+}
+
 void WebBrowser::open(const std::string& url) {
     if (!is_openable_url(url)) {
         std::cerr << "vimbo: not opening \"" << url.substr(0, kMaxUrlLength)

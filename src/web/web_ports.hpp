@@ -106,6 +106,12 @@ public:
     std::string prompt(const std::string& question, const std::string& fallback) override;
 };
 
+// A buzz on a touch device that can; nothing elsewhere.
+class WebHaptics final : public Haptics {
+public:
+    void vibrate(int ms) override;
+};
+
 class WebClock final : public Clock {
 public:
     std::uint64_t now_ms() const override;

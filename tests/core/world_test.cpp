@@ -130,6 +130,29 @@ protected:
     }
 };
 
+// Shakes 4 left, 8 right and 4 left, one step a frame, and writes a word.
+class Shaky : public Recorder {
+protected:
+    void on_create() override { set_timer(0, 1); }
+    void on_timer(int i) override {
+        static constexpr double kMoves[] = {-4, 8, -4};
+        shake_by(kMoves[i]);
+        if (i < 2) set_timer(i + 1, 1);
+    }
+    void on_draw(Canvas& c) override {
+        draw_self(c);
+        c.text("fnt", "HOLA", x, y, Align::left, kWhite, 1, 1);
+    }
+};
+
+// Switches its screen's background every frame.
+class Flicker : public Entity {
+protected:
+    void on_frame() override {
+        world().set_background(0, world().background(0) == "spr_box" ? "spr_bar" : "spr_box");
+    }
+};
+
 class Stepper : public Entity {
 protected:
     void on_create() override { start_script("tml_test"); }
@@ -156,6 +179,8 @@ struct Fixture : ::testing::Test {
         world.add_kind<GoesAway>("goes_away", "spr_box");
         world.add_kind<Stepper>("stepper", "spr_box");
         world.add_kind<Closes>("closes", "spr_box");
+        world.add_kind<Shaky>("shaky", "spr_box");
+        world.add_kind<Flicker>("flicker");
         world.add_screen(Screen{"rm_a", {}, {}, kBlack});
         world.add_screen(Screen{"rm_b", {{"rec", 10, 10}}, {}, kBlack});
         world.add_script("tml_test", Script{{{0, [](Entity& e) { e.set_motion(0, 1); }},
@@ -417,6 +442,73 @@ TEST_F(Fixture, AClaimedTouchReachesNothingBeneathItsReleaseIncluded) {
     world.step({down(200, 200)});  // the next touch is a touch again
     EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                             [](const std::string& l) { return l.ends_with(" press"); }));
+}
+
+// Looks that say everything in capitals of another word.
+struct Shouting final : Looks {
+    std::string text(const std::string& font, const std::string& drawn) const override {
+        return font == "fnt" && drawn == "HOLA" ? "HELLO" : drawn;
+    }
+};
+
+TEST_F(Fixture, LooksChangeOnlyTheWordsDrawn) {
+    world.create("shaky", 100, 100);
+    const Shouting looks;
+    RecordingCanvas plain, shown;
+    world.draw(plain);
+    world.set_looks(&looks);
+    world.draw(shown);
+    EXPECT_TRUE(plain.has_text("HOLA"));
+    EXPECT_TRUE(shown.has_text("HELLO"));
+    EXPECT_FALSE(shown.has_text("HOLA"));
+    world.set_looks(nullptr);
+}
+
+TEST_F(Fixture, CalmMotionDrawsShakesAtRestAndKeepsTheirPlace) {
+    Entity* e = world.create("shaky", 100, 100);
+    world.set_calm_motion(true);
+    world.step();  // the timer set as it was made fires in the next frame
+    for (const double at : {96.0, 104.0, 100.0}) {
+        world.step();
+        EXPECT_EQ(e->x, at);  // the rules see the shake
+        RecordingCanvas c;
+        world.draw(c);
+        const auto drawn = std::find_if(c.lines.begin(), c.lines.end(), [](const std::string& l) {
+            return l.rfind("sprite ", 0) == 0;
+        });
+        ASSERT_NE(drawn, c.lines.end());
+        EXPECT_NE(drawn->find(" 100 100 1 1 "), std::string::npos) << *drawn;  // at rest
+    }
+}
+
+TEST_F(Fixture, CalmMotionShowsABackgroundChangeAtMostOnceASecond) {
+    world.create("flicker", 0, 0);
+    auto shown = [&] {
+        RecordingCanvas c;
+        world.draw(c);
+        const auto drawn = std::find_if(c.lines.begin(), c.lines.end(), [](const std::string& l) {
+            return l.rfind("stretched ", 0) == 0;
+        });
+        return drawn == c.lines.end() ? std::string() : drawn->substr(0, drawn->find(' ', 10));
+    };
+    int plain_changes = 0, calm_changes = 0;
+    std::string last;
+    for (int f = 0; f < 120; ++f) {
+        world.step();
+        const std::string now = shown();
+        plain_changes += (f > 0 && now != last) ? 1 : 0;
+        last = now;
+    }
+    world.set_calm_motion(true);
+    for (int f = 0; f < 120; ++f) {
+        world.step();
+        const std::string now = shown();
+        calm_changes += now != last ? 1 : 0;
+        last = now;
+    }
+    EXPECT_EQ(plain_changes, 119);
+    EXPECT_LE(calm_changes, 120 / World::kCalmFrames);
+    EXPECT_GE(calm_changes, 1);
 }
 
 TEST_F(Fixture, MaskFollowsScaleAndRotation) {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/fixture.hpp"
+#include "game/words/words.hpp"
 #include "platform/sdl_canvas.hpp"
 
 namespace vimbo {
@@ -110,13 +112,35 @@ protected:
     // the innermost rectangle drawn before it that holds its middle, or one
     // of `panels` (boxes a picture draws, as the rule cards' panels).
     // `scrolling` lets texts pass the top and bottom edges (the credits).
+    // Both languages are checked; the game's own texts must all be in the
+    // table of words.
     void check(test::GameWorld& w, const std::string& scene, bool scrolling = false,
                const std::vector<Box>& panels = {}) {
+        check_in(w, scene, scrolling, panels, nullptr);
+        const game::EnglishLooks english;
+        check_in(w, scene + " in English", scrolling, panels, &english);
+        w.world().set_looks(nullptr);
+    }
+
+    void check_in(test::GameWorld& w, const std::string& scene, bool scrolling,
+                  const std::vector<Box>& panels, const Looks* looks) {
         SCOPED_TRACE(scene);
         MeasuringCanvas c(*canvas_);
         c.clear(kBlack);
+        w.world().set_looks(looks);
         w.world().draw(c);
         c.boxes.insert(c.boxes.end(), panels.begin(), panels.end());
+        if (looks == nullptr) {
+            for (const Drawn& t : c.texts) {
+                std::string english;
+                const bool has_letters = std::any_of(t.text.begin(), t.text.end(), [](char ch) {
+                    return std::isalpha(static_cast<unsigned char>(ch)) != 0;
+                });
+                EXPECT_TRUE(!has_letters || game::is_free_text_font(t.font) ||
+                            game::find_english(t.text, english))
+                    << "\"" << t.text << "\" (" << t.font << ") is not in the table of words";
+            }
+        }
         if (!scrolling) {
             ASSERT_FALSE(c.texts.empty()) << "nothing written";
         }

@@ -36,8 +36,9 @@ const { server, base } = await serve(path.resolve(opts.web));
 const native = path.resolve(opts.native);
 const failures = [];
 
-async function test(name, body) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
+async function test(name, body, contextOptions = {}) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 800 },
+                                             ...contextOptions });
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   const started = Date.now();
@@ -77,6 +78,20 @@ for (const run of RUNS) {
     expectSameTrace(web.trace, nat.trace);
   });
 }
+
+await test('an English phone that asks for calm buzzes and keeps the native trace', async (page, context) => {
+  await context.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+  });
+  // The can is tapped, the next piece is missed at frame 483.
+  const run = { seed: 7, room: 'rm_game', frames: 500, script: 'tap_can.txt' };
+  const nat = nativeRun(native, { ...run, saveDir: saveDir() });
+  const web = await pageRun(page, base, run);
+  expectSameTrace(web.trace, nat.trace);
+  const buzzes = await page.evaluate(() => window.buzzes);
+  assert.deepEqual(buzzes, [25, 180], 'a short buzz for the can, a long one for the lost run');
+}, { locale: 'en-US', reducedMotion: 'reduce', hasTouch: true, isMobile: true });
 
 await test('a save read back after a reload gives the native trace', async (page) => {
   const dir = saveDir();

@@ -56,15 +56,15 @@ void GameCanAwayCat::on_create() {
 void GameCanAwayCat::on_timer(int i) {
     switch (i) {
         case kTimerShakeLeft:
-            x -= kShake;
+            shake_by(-kShake);
             set_timer(kTimerShakeRight, kShakeStep);
             break;
         case kTimerShakeRight:
-            x += 2 * kShake;
+            shake_by(2 * kShake);
             set_timer(kTimerShakeBack, kShakeStep);
             break;
         case kTimerShakeBack:
-            x -= kShake;
+            shake_by(-kShake);
             break;
         case kTimerTimeUp:
             // It can no longer be dragged, and a drag under way ends here.

@@ -24,6 +24,7 @@ void GameGameover::on_create() {
     // stand.
     // A practice run is counted nowhere: what its pieces counted goes back.
     undo_practice_counts(game());
+    if (!game().run_counted) buzz(kBuzzFailed);
     if (!game().run_counted && !game().practising) {
         game().run_counted = true;
         g().totalgames += 1;

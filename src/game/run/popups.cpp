@@ -25,7 +25,9 @@ void ScorePopup::on_create() {
     frame = shown_;
     anim_speed = 0;
     depth = kDepthPopup;
-    g().gamescore = apply(g().gamescore);
+    const double before = g().gamescore;
+    g().gamescore = apply(before);
+    if (g().gamescore > before) buzz(kBuzzTaken);
     set_timer(kTimerFade, kFullOpacityFrames);
 }
 

@@ -219,7 +219,7 @@ void TutoAway3a0::on_timer(int i) {
         static constexpr double kMoves[] = {-kShakeFirst, kShake,  -kShake,
                                             kShake,       -kShake, kShakeFirst};
         if (i == kShake0) show_banner(world(), kAwayStep);
-        x += kMoves[i];
+        shake_by(kMoves[i]);
         if (i < kShake5) set_timer(i + 1, kShakeStep);
         return;
     }

@@ -87,15 +87,15 @@ void TutoAway3a::on_frame() {
 void TutoAway3a::on_timer(int i) {
     switch (i) {
         case kShakeA:
-            x -= kShakeSmall;
+            shake_by(-kShakeSmall);
             set_timer(kShakeB, kShakeStep);
             break;
         case kShakeB:
-            x += kShakeBig;
+            shake_by(kShakeBig);
             set_timer(kShakeC, kShakeStep);
             break;
         case kShakeC:
-            x -= kShakeSmall;
+            shake_by(-kShakeSmall);
             break;
         case kHoldOut:
             alpha = kMissedAlpha;

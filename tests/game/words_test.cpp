@@ -1,0 +1,108 @@
+// The game's words in English, and how a player's device is answered: the
+// language follows the device, the table covers the game's texts, and the
+// device buzzes for a can taken and for a failure.
+#include "game/words/words.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "game/run/practice.hpp"
+#include "run_helpers.hpp"
+
+namespace vimbo::test {
+namespace {
+
+using game::Language;
+
+TEST(Words, TheLanguageIsEnglishOnlyForEnglishNames) {
+    const struct {
+        const char* name;
+        Language expected;
+    } cases[] = {
+        {"en", Language::english},    {"en_GB.UTF-8", Language::english},
+        {"en-US", Language::english}, {"EN", Language::english},
+        {"es", Language::spanish},    {"es_ES.UTF-8", Language::spanish},
+        {"fr_FR", Language::spanish}, {"C", Language::spanish},
+        {"", Language::spanish},      {"eng", Language::spanish},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game::language_named(c.name), c.expected) << "\"" << c.name << "\"";
+    }
+}
+
+TEST(Words, NumbersInATextKeepTheirPlaces) {
+    const struct {
+        const char* spanish;
+        bool found;
+        const char* english;
+    } cases[] = {
+        {"PISTAS", true, "HINTS"},
+        {"LATA 321:    99999", true, "CAN 321:     99999"},
+        {"3 COLORES:   7", true, "3 COLOURS:   7"},
+        {"min 5 max 12 letras", true, "min 5 max 12 letters"},
+        {"12345", false, ""},
+        {"UNA FRASE QUE NO ESTÁ", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string english;
+        EXPECT_EQ(game::find_english(c.spanish, english), c.found) << c.spanish;
+        if (c.found) {
+            EXPECT_EQ(english, c.english);
+        }
+    }
+}
+
+TEST(Words, EachTextIsInTheTableOnceAndItsNumbersStayInBothLanguages) {
+    std::set<std::string_view> seen;
+    for (const game::Words& w : game::all_words()) {
+        EXPECT_TRUE(seen.insert(w.spanish).second) << "twice: " << w.spanish;
+        EXPECT_EQ(std::count(w.spanish.begin(), w.spanish.end(), '#'),
+                  std::count(w.english.begin(), w.english.end(), '#'))
+            << w.spanish;
+        EXPECT_FALSE(w.english.empty()) << w.spanish;
+    }
+}
+
+TEST(Words, EveryRowOfTheChallengeSheetHasItsEnglish) {
+    for (const game::run::PracticeRow& row : game::run::practice_rows()) {
+        for (const std::string& text : {std::string(row.name), std::string(row.rule)}) {
+            std::string english;
+            EXPECT_TRUE(game::find_english(text, english)) << text;
+        }
+    }
+}
+
+TEST(Words, ThePlayersNameAndTheScoreAreNeverTranslated) {
+    const game::EnglishLooks english;
+    EXPECT_EQ(english.text("fnt_drawname", "GATO"), "GATO");
+    EXPECT_EQ(english.text("fnt_ui", "GATO"), "CAT");
+    EXPECT_EQ(english.text("fnt_ui", "SIN TRADUCIR"), "SIN TRADUCIR");
+}
+
+TEST_F(RunTest, TheDeviceBuzzesShortForACanTakenAndLongForAFailure) {
+    for (const bool vibration : {true, false}) {
+        fresh_launch();
+        gw.game.presentation.vibration = vibration;
+        start_run();
+        hold_director();
+        place("game_can", kSpawnX, kSpawnY);
+        gw.tap(kSpawnX, kSpawnY);
+        gw.run(40);
+        place("game_cat", kSpawnX, kSpawnY);
+        gw.tap(kSpawnX, kSpawnY);
+        ASSERT_TRUE(gw.run_until([&] { return gw.count("game_gameover") > 0; }, 200));
+        gw.run(2);
+        if (vibration) {
+            EXPECT_EQ(gw.haptics.buzzes, (std::vector<int>{game::kBuzzTaken, game::kBuzzFailed}));
+        } else {
+            EXPECT_TRUE(gw.haptics.buzzes.empty());
+        }
+        gw.haptics.buzzes.clear();
+    }
+}
+
+}  // namespace
+}  // namespace vimbo::test
