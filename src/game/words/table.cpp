@@ -42,7 +42,7 @@ const std::vector<Words>& all_words() {
         {"GATO ENCIMA", "CAT ON TOP"},
         {"APÁRTALO Y TOCA LA LATA", "DRAG IT AWAY, TAP THE CAN"},
         {"LATA SUCIA", "DIRTY CAN"},
-        {"+#, PERO LIMPIA LAS CACAS", "+#, BUT CLEAN THE DROPPINGS"},
+        {"+#, PERO DEJA CACAS QUE ESTORBAN", "+#, BUT IT LEAVES MESSY DROPPINGS"},
         {"HUMO", "SMOKE"},
         {"TOCA LA LATA POR ARRIBA", "TAP THE CAN FROM ABOVE"},
         {"LATA DURA", "TOUGH CAN"},
@@ -78,6 +78,12 @@ const std::vector<Words>& all_words() {
         {"PUNTOS ACUMULADOS:", "TOTAL POINTS:"},
         {"PUNTOS/PARTIDA:", "POINTS/GAME:"},
         {"GAME OVER", "GAME OVER"},
+
+        // The mini-games' rule cards.
+        {"ARRASTRA LA LATA ARRIBA Y ENCESTA", "FLICK THE CAN UP INTO THE BASKET"},
+        {"TOCA LA LATA Y NO LA DEJES CAER", "TAP THE CAN, DON'T LET IT FALL"},
+        {"TOCA LAS LETRAS EN ORDEN ALFABÉTICO", "TAP THE LETTERS FROM A TO Z"},
+        {"TOCA PARA EMPEZAR", "TAP TO START"},
 
         // The mini-games' records panel.
         {"MINI GAMES", "MINI GAMES"},
