@@ -61,6 +61,15 @@ TEST_F(TutorialTest, DrillTablesNameEveryPieceOfTheirCourse) {
         const auto s = game::tutorial::drill_spawn(r.course, r.azar, random);
         EXPECT_EQ(s.kind, r.kind);
     }
+    // Whatever a drill step makes is its course's challenge in play: the next
+    // step waits for it.
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        open_tutorial();
+        EXPECT_FALSE(game::tutorial::challenge_in_play(gw.world(), r.course));
+        place(r.kind);
+        EXPECT_TRUE(game::tutorial::challenge_in_play(gw.world(), r.course));
+    }
     Random random;
     random.force({0, 300});
     const auto crossing = game::tutorial::drill_spawn(1, 5, random);
