@@ -1,5 +1,6 @@
 // The three courses: their demonstration chains and the mended rules of
 // their pieces.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,93 @@ TEST_F(TutorialTest, TheCatncanRevealPlaysThroughAndRests) {
     ASSERT_TRUE(gw.run_until([&] { return counted("tuto_gameover") == 1; }, 60));
     EXPECT_EQ(gw.first("tuto_catncan_2b")->shown_frame(), 4);
     EXPECT_GT(gw.world().frame(), 25) << "the whole reveal played";
+}
+
+// Mended: a cat-like drill piece pressed in the very frame the director
+// makes it fails as any pressed cat does: its wake no longer runs on into the
+// cat that comes out, so the course does not stop there.
+TEST_F(TutorialTest, ACatLikePiecePressedInItsFirstFrameFails) {
+    struct Case {
+        const char* kind;
+        int azar;  // its draw in the course 2 table
+    };
+    const std::vector<Case> cases = {
+        {"tuto_catncan_2a", 6}, {"tuto_eyes_2a", 4}, {"tuto_tail_2", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        drill_only(2);
+        drill_step_with(2, {c.azar});
+        ASSERT_EQ(counted(c.kind), 0);
+        gw.press(kSpawnX, kSpawnY);  // and so does the press
+        gw.release();
+        gw.step();
+        const bool changed = counted("tuto_catncan_2b") + counted("tuto_eyes_2b") == 1;
+        ASSERT_TRUE(changed || gw.first("tuto_tail_2") != nullptr)
+            << "made, and pressed as it came";
+        ASSERT_TRUE(gw.run_until([&] { return counted("tuto_gameover") == 1; }, 60));
+        if (std::string(c.kind) == "tuto_tail_2") {
+            Entity* tail = gw.first("tuto_tail_2");
+            ASSERT_NE(tail, nullptr);
+            EXPECT_EQ(tail->sprite_name(), "spr_cat_tail_angry");
+            EXPECT_EQ(tail->shown_frame(), 0) << "the ordinary angry tail, still";
+            EXPECT_EQ(tail->anim_speed, 0);
+        }
+        // The failure runs its course and the drill goes on.
+        gw.run(kBannerDelay + kBannerFadeIn);
+        EXPECT_EQ(master()->timer(1), kRestart - 1);
+    }
+}
+
+// Mended: one challenge at a time. The halves of a pair report each on its
+// own, and the next challenge comes 30 frames after the later one, never
+// while a half still stands.
+TEST_F(TutorialTest, APairIsOneChallengeUntilItsLaterHalfReports) {
+    constexpr double kLeftX = 180, kRightX = 300;  // the halves
+    constexpr int kRearm = 30;                     // a report to the next drill step
+    struct Case {
+        const char* name;
+        int left, right;                           // pair draws: 0 a can, 4 a cat
+        std::vector<std::pair<double, int>> taps;  // (x, frames after the pair came)
+        int last_report;                           // frames after the pair came
+    };
+    const std::vector<Case> cases = {
+        {"two cans tapped 7 and 39 frames in", 0, 0, {{kLeftX, 7}, {kRightX, 39}}, 39},
+        {"a can tapped 3 frames in beside a cat", 0, 4, {{kLeftX, 3}}, 35},
+        {"a cat left alone beside a can tapped 20 frames in", 4, 0, {{kRightX, 20}}, 35}};
+    const std::vector<std::string> pieces = {
+        "tuto_can_2",  "tuto_cat_2",      "tuto_falsecat_2", "tuto_eyes_2a",
+        "tuto_tail_2", "tuto_catncan_2a", "tuto_russian_2a", "tuto_pairs_master_2"};
+    auto in_play = [&] {
+        std::set<const Entity*> all;
+        for (const std::string& k : pieces) {
+            for (Entity* e : gw.world().all(k)) all.insert(e);
+        }
+        return all;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drill_only(2);
+        drill_step_with(2, {8, c.left, c.right});
+        gw.step();
+        const std::set<const Entity*> pair = in_play();
+        ASSERT_EQ(pair.size(), 2u);
+        for (int f = 1; f <= c.last_report + kRearm; ++f) {
+            for (const auto& [x, at] : c.taps) {
+                if (at == f) {
+                    gw.press(x, kSpawnY);
+                    gw.release();
+                }
+            }
+            gw.step();
+            if (f == c.last_report + kRearm) break;
+            for (const Entity* e : in_play()) {
+                EXPECT_TRUE(f < c.last_report && pair.contains(e))
+                    << e->kind() << " in play at frame " << f;
+            }
+        }
+        EXPECT_EQ(counted("tuto_gameover"), 0);
+        EXPECT_FALSE(in_play().empty()) << "the next challenge, 30 frames after the later report";
+    }
 }
 
 // Mended: once the can-under-cat step has run out, the gate is closed, so a

@@ -26,6 +26,7 @@ TEST_F(TutorialTest, EachButtonStartsItsCourseThirtyFramesAfterTheRelease) {
         EXPECT_EQ(gw.g().button_score, c.course);
         EXPECT_EQ(counted("tuto_buttons"), 0);
         EXPECT_EQ(counted("tuto_back"), 1);
+        EXPECT_EQ(gw.first("tuto_back")->sprite_name(), "spr_tuto_back") << "it says: the courses";
         EXPECT_EQ(counted("back_room"), 0);
         EXPECT_EQ(banner_frame(), 0);
         EXPECT_TRUE(gw.draw().has_text("0"));
@@ -60,6 +61,15 @@ TEST_F(TutorialTest, DrillTablesNameEveryPieceOfTheirCourse) {
         const auto s = game::tutorial::drill_spawn(r.course, r.azar, random);
         EXPECT_EQ(s.kind, r.kind);
     }
+    // Whatever a drill step makes is its course's challenge in play: the next
+    // step waits for it.
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        open_tutorial();
+        EXPECT_FALSE(game::tutorial::challenge_in_play(gw.world(), r.course));
+        place(r.kind);
+        EXPECT_TRUE(game::tutorial::challenge_in_play(gw.world(), r.course));
+    }
     Random random;
     random.force({0, 300});
     const auto crossing = game::tutorial::drill_spawn(1, 5, random);
@@ -88,19 +98,62 @@ TEST_F(TutorialTest, ACourseIsSavedOnceAtTwentyFivePointsOrMore) {
         EXPECT_EQ(gw.g().click, 0);
     }
 
-    // Passed before: the drill halts, nothing is saved or shown.
+    // Passed before: nothing is saved and no success is shown, but the course
+    // is done, and the display says so and leads back to the course menu.
     open_tutorial();
     pick(1);
     hold_master();
+    gw.world().each("tuto_can_1_0", [](Entity& e) { e.remove(); });
     gw.g().tuto_1 = 25;
     const int writes = gw.ini.writes;
-    const int live = gw.world().live_count();
     master()->set_timer(0, 1);
     gw.run(2);
     EXPECT_EQ(gw.ini.writes, writes);
     EXPECT_EQ(counted("tuto_success"), 0);
-    EXPECT_EQ(counted("tuto_MASTER"), 1);
-    EXPECT_LE(gw.world().live_count(), live);
+    EXPECT_EQ(counted("tuto_done"), 1);
+    EXPECT_EQ(counted("tuto_MASTER"), 0) << "nothing more is spawned";
+    EXPECT_EQ(gw.first("tuto_done")->sprite_name(), "spr_tuto_done");
+    gw.run(211);
+    EXPECT_EQ(counted("tuto_done"), 0);
+    EXPECT_EQ(counted("tuto_buttons"), 3);
+    EXPECT_EQ(gw.g().tuto_a, 1);
+}
+
+// Mended: whatever closes a display that ends a course (a press on it, or its
+// own time while a finger is held over it), the touch ends there: its release
+// starts no course on the menu that comes in its place.
+TEST_F(TutorialTest, TheTouchThatClosesACourseDisplayStartsNothingOnTheMenu) {
+    struct Case {
+        const char* display;
+        int press_at;  // frames after the display came
+        int release_after;
+    };
+    // The course 1 button stands where the display stood (240, 200).
+    const std::vector<Case> cases = {{"tuto_success", 121, 1},
+                                     {"tuto_success", 150, 6},
+                                     {"tuto_done", 121, 6},
+                                     {"tuto_success", 10, 205},
+                                     {"tuto_done", 100, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + " pressed at " + std::to_string(c.press_at));
+        open_tutorial();
+        pick(1);
+        gw.world().each("tuto_MASTER", [](Entity& e) { e.remove(); });
+        gw.world().each("tuto_can_1_0", [](Entity& e) { e.remove(); });
+        place(c.display, 240, 300);
+        gw.run(c.press_at - 1);
+        gw.press(240, 200);
+        gw.run(c.release_after);
+        gw.release();
+        gw.run(kCourseStart + 2);
+        EXPECT_EQ(counted(c.display), 0);
+        EXPECT_EQ(counted("tuto_buttons"), 3) << "back on the menu, and still there";
+        EXPECT_EQ(gw.g().button_score, 0);
+        EXPECT_EQ(counted("tuto_can_1_0"), 0);
+        EXPECT_EQ(counted("back_room"), 1);
+        gw.tap(240, 200);  // the next touch is a touch again
+        EXPECT_EQ(gw.g().button_score, 1);
+    }
 }
 
 TEST_F(TutorialTest, SuccessDisplayWaitsThenTakesAPressThenLeavesByItself) {

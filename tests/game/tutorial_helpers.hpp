@@ -38,6 +38,23 @@ protected:
         ASSERT_NE(m, nullptr);
         for (int t = 0; t < 6; ++t) m->set_timer(t, -1);
     }
+    // The course picked, its demonstration's first piece gone and the director
+    // held: a drill step comes when a test calls it.
+    void drill_only(int course) {
+        open_tutorial();
+        pick(course);
+        hold_master();
+        for (const char* first : {"tuto_can_1_0", "tuto_falsecat_2_0", "tuto_away_3a_0"}) {
+            gw.world().each(first, [](Entity& e) { e.remove(); });
+        }
+    }
+    // The drill step of `course` with the draws `draws`, in the second frame
+    // from now.
+    void drill_step_with(int course, const std::vector<int>& draws) {
+        gw.world().random().force(draws);
+        master()->set_timer(course - 1, 1);
+        gw.step();
+    }
     Entity* place(const std::string& kind, double x = kSpawnX, double y = kSpawnY) {
         return gw.world().create(kind, x, y);
     }

@@ -18,6 +18,7 @@ inline constexpr std::string_view kBanners = "tuto_banners";
 inline constexpr std::string_view kButtons = "tuto_buttons";
 inline constexpr std::string_view kScoreDraw = "tuto_score_draw";
 inline constexpr std::string_view kSuccess = "tuto_success";
+inline constexpr std::string_view kDone = "tuto_done";  // a course passed before, done again
 inline constexpr std::string_view kGameover = "tuto_gameover";
 inline constexpr std::string_view kGameoverBanner = "tuto_gameover_banner";
 inline constexpr std::string_view kHit = "tuto_hit";
@@ -37,6 +38,13 @@ inline constexpr int kPassScore = 25;        // a course is passed at this many 
 inline constexpr int kLastCanLook = 5;       // six can colours, frames 0..5
 inline constexpr double kCatIdleSpeed = 0.2;
 inline constexpr int kAngryCatLook = 0;  // frame of spr_cats_angry
+
+// Where a piece may stand: its picture, badge and press area wholly on the
+// field, below the score line and above the MENÚ button of the bottom right
+// corner (tuto_back at (410, 760), 70 pixels high). The random places of the
+// pieces are drawn within ranges that keep to this.
+inline constexpr double kScoreLineBottom = 80;
+inline constexpr double kBackButtonTop = 725;
 
 // Drawing order: higher is further back.
 inline constexpr double kDepthPiece = 0;

@@ -36,7 +36,14 @@ constexpr int kFailedRemoval = 15;
 constexpr int kCatOdds = 4;
 constexpr double kCanLeftX = -75, kCanRightX = 555;
 constexpr double kCatLeftX = -70, kCatRightX = 550;
-constexpr int kLeftTop = 240, kLeftBottom = 620, kRightTop = 250, kRightBottom = 650;
+// Their heights: the tilted can reaches about 210 pixels above its place, and
+// sweeps down to the right as it withdraws; so drawn, it stays below the score
+// line and clear of the MENÚ button, and so does the cat.
+struct Heights {
+    int left_top, left_bottom, right_top, right_bottom;
+};
+constexpr Heights kCanHeights = {295, 620, 295, 575};
+constexpr Heights kCatHeights = {255, 620, 255, 650};
 constexpr double kLeftTilt = 315, kRightTilt = 45;
 constexpr double kMirrored = -1;
 constexpr int kAppearCanPatience = 45, kAppearCatPatience = 35;
@@ -272,12 +279,12 @@ void TutoAppear1::on_create() {
     left_right = r.range(0, 1);
     if (left_right == 0) {
         x = kCanLeftX;
-        y = r.range(kLeftTop, kLeftBottom);
+        y = r.range(kCanHeights.left_top, kCanHeights.left_bottom);
         angle = kLeftTilt;
         start_script("tml_tuto_appearL");
     } else {
         x = kCanRightX;
-        y = r.range(kRightTop, kRightBottom);
+        y = r.range(kCanHeights.right_top, kCanHeights.right_bottom);
         angle = kRightTilt;
         xscale = kMirrored;
         start_script("tml_tuto_appearR");
@@ -326,11 +333,11 @@ void TutoAppearcat1::on_create() {
     left_right = r.range(0, 1);
     if (left_right == 0) {
         x = kCatLeftX;
-        y = r.range(kLeftTop, kLeftBottom);
+        y = r.range(kCatHeights.left_top, kCatHeights.left_bottom);
         start_script("tml_tuto_appearL");
     } else {
         x = kCatRightX;
-        y = r.range(kRightTop, kRightBottom);
+        y = r.range(kCatHeights.right_top, kCatHeights.right_bottom);
         xscale = kMirrored;
         start_script("tml_tuto_appearR");
     }

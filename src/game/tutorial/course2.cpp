@@ -457,6 +457,13 @@ void arm_cat_like(Entity& piece) {
     piece.set_timer(kGone, kCatLikePatience);
 }
 
+// A cat-like piece pressed: neither its wake nor its patience runs on, even
+// when the press came in its very first frame.
+void stop_cat_like(Entity& piece) {
+    piece.set_timer(kOut, -1);
+    piece.set_timer(kGone, -1);
+}
+
 // Timers kOut and kGone of a cat-like piece; true when `i` was one of them.
 bool cat_like_timer(Entity& piece, int i, double wake_speed) {
     if (i == kOut) {
@@ -514,7 +521,7 @@ void TutoCatncan2a::on_create() {
 
 void TutoCatncan2a::on_press() {
     if (!press_counts(world(), g())) return;
-    set_timer(kGone, -1);
+    stop_cat_like(*this);
     world().sound().play("snd_cat_angry", kEffectPriority, false);
     change_to("tuto_catncan_2b");
 }
@@ -548,7 +555,7 @@ void TutoEyes2a::on_create() {
 
 void TutoEyes2a::on_press() {
     if (!press_counts(world(), g())) return;
-    set_timer(kGone, -1);
+    stop_cat_like(*this);
     world().sound().play("snd_cat_angry", kEffectPriority, false);
     change_to("tuto_eyes_2b");
 }
@@ -585,7 +592,7 @@ void TutoTail2::on_create() {
 void TutoTail2::on_press() {
     if (pressed_ || !press_counts(world(), g())) return;
     pressed_ = true;
-    set_timer(kGone, -1);
+    stop_cat_like(*this);
     turn_angry(*this, "spr_cat_tail_angry", kAngryTail);
     set_timer(kFail, kTailFailDelay);
 }

@@ -40,8 +40,8 @@ constexpr int kNextStepDelay = 30;
 // Camouflage.
 constexpr double kCamoStartAlpha = 0.04, kCamoDemoRise = 0.0025, kFoundRise = 0.05;
 constexpr int kCamoDemoTime = 90, kCamoShown = 20, kCamoRepeat = 30;
-constexpr int kCamoLeft = 140, kCamoRight = 340, kCamoTop = 500, kCamoBottom = 700;
-constexpr int kCamoRepeatBottom = 650;
+// Down to 640 the can (75 pixels below its place) stays above the MENÚ button.
+constexpr int kCamoLeft = 140, kCamoRight = 340, kCamoTop = 500, kCamoBottom = 640;
 constexpr int kCamoMissedFrame = 1;
 
 // Colours.
@@ -71,13 +71,17 @@ constexpr int kShitTime = 90, kShitNext = 30, kShitDropDelay = 5, kShitRest = 20
 constexpr int kShitRestFrame = 3;
 constexpr double kShitPoints = 2;
 constexpr int kSplats = 2;
-constexpr int kSplatLeft = 10, kSplatRight = 470, kSplatTop = 200, kSplatBottom = 750;
+// A splat is 84 by 70 pixels and sinks about 10 while it fades: it stays on
+// the field and above the MENÚ button.
+constexpr int kSplatLeft = 45, kSplatRight = 435, kSplatTop = 200, kSplatBottom = 640;
 constexpr double kSplatScale = 3.5, kSplatSink = 0.2, kSplatFadeStart = 0.975, kSplatFade = 0.025;
 constexpr int kSplatHold = 10, kLastSplat = 3;
 
 // Countdown.
-constexpr int kTimerLeft = 100, kTimerRight = 380, kTimerTop = 500, kTimerBottom = 700;
-constexpr int kTimerRepeatTop = 400, kTimerRepeatBottom = 650;
+// The countdown can, placed anew after a miss as at first, stays above the
+// MENÚ button, and its badge (102 pixels above its place) below the
+// instruction banner (down to 385).
+constexpr int kTimerLeft = 100, kTimerRight = 380, kTimerTop = 500, kTimerBottom = 640;
 constexpr int kTimerLeadIn = 30, kShowing = 20, kGap = 25, kMissedRest = 30;
 constexpr int kTimerWord = 30, kTimerWordShown = 90;
 
@@ -334,7 +338,7 @@ void TutoCamo3c0::on_timer(int i) {
         show_banner(world(), kRest);
         Random& r = world().random();
         const double cx = r.range(kCamoLeft, kCamoRight);
-        const double cy = r.range(kCamoTop, kCamoRepeatBottom);
+        const double cy = r.range(kCamoTop, kCamoBottom);
         create("tuto_camo_3a_0", cx, cy);
         remove();
     }
@@ -589,10 +593,10 @@ void TutoSmoke3d0::on_timer(int i) {
 
 // ---------------------------------------------------------------- step 6: droppings can
 namespace {
-void place_countdown_can(World& world, int top, int bottom) {
+void place_countdown_can(World& world) {
     Random& r = world.random();
     const double cx = r.range(kTimerLeft, kTimerRight);
-    const double cy = r.range(top, bottom);
+    const double cy = r.range(kTimerTop, kTimerBottom);
     world.create("tuto_timer_3a_0", cx, cy);
 }
 }  // namespace
@@ -614,7 +618,7 @@ void TutoShit3a0::on_timer(int i) {
         alpha = 0;
         set_timer(2, kShitNext);
     } else if (i == 2) {
-        place_countdown_can(world(), kTimerTop, kTimerBottom);
+        place_countdown_can(world());
         remove();
     }
 }
@@ -637,7 +641,7 @@ void TutoShit3b0::on_timer(int i) {
             create("tuto_shit_3c_0", sx, sy);
         }
     } else if (i == 1) {
-        place_countdown_can(world(), kTimerTop, kTimerBottom);
+        place_countdown_can(world());
         remove();
     }
 }
@@ -735,7 +739,7 @@ void TutoTimer3a0::on_timer(int i) {
             break;
         case kCdRepeat:
             show_banner(world(), kRest);
-            place_countdown_can(world(), kTimerRepeatTop, kTimerRepeatBottom);
+            place_countdown_can(world());
             remove();
             break;
         case kCdWord:

@@ -40,11 +40,16 @@ constexpr double kCloudLeftX = -240, kCloudRightX = 240;
 constexpr double kShitAnimSpeed = 0.25;
 constexpr int kShitTime = 30, kShitRest = 15;
 constexpr int kDroppings = 2;
-constexpr int kDropLeft = 10, kDropRight = 470, kDropTop = 200, kDropBottom = 750;
+// A dropping is 84 by 70 pixels and sinks about 90 pixels while it fades: so
+// placed it stays on the field and above the MENÚ button all its life.
+constexpr int kDropLeft = 45, kDropRight = 435, kDropTop = 200, kDropBottom = 595;
 
 // Countdown.
 constexpr int kFirstShowing = 16, kSecondShowing = 15, kThirdShowing = 14, kGap = 25;
-constexpr int kMoveLeft = 40, kMoveRight = 440, kMoveTop = 180, kMoveBottom = 750;
+// The can's moves: its picture (55 pixels to each side, 75 below) and its
+// badge (72 pixels right of it, 102 above) stay on the field, below the score
+// line and above the MENÚ button.
+constexpr int kMoveLeft = 55, kMoveRight = 408, kMoveTop = 185, kMoveBottom = 640;
 
 void dim(World& world, std::string_view kind) {
     world.each(kind, [](Entity& e) { e.alpha = kMissedAlpha; });

@@ -53,13 +53,48 @@ constexpr double kPopupFadeStart = 0.95, kPopupFadeStep = 0.05;
 // The drill tables.
 constexpr int kCrossingLeftX = -80, kCrossingRightX = 560;
 constexpr int kCrossingTop = 250, kCrossingBottom = 550;
-constexpr int kCamoLeft = 80, kCamoRight = 400, kCamoTop = 400, kCamoBottom = 700;
-constexpr int kTimerLeft = 80, kTimerRight = 400, kTimerTop = 300, kTimerBottom = 700;
+// The camouflaged can and the countdown can reach 75 pixels below their place:
+// down to 640 they stay above the MENÚ button.
+constexpr int kCamoLeft = 80, kCamoRight = 400, kCamoTop = 400, kCamoBottom = 640;
+constexpr int kTimerLeft = 80, kTimerRight = 400, kTimerTop = 300, kTimerBottom = 640;
 
 int button_course(const GlobalState& g) {
     return static_cast<int>(g.button_score);
 }
+
+// Every piece a drill challenge of each course is made of: while one of them
+// is still in play, its challenge is not over.
+constexpr std::array<std::string_view, 7> kCourse1Pieces = {
+    "tuto_can_1",    "tuto_cat_1",        "tuto_appear_1",    "tuto_appearcat_1",
+    "tuto_golden_1", "tuto_horizontal_1", "tuto_horizoncat_1"};
+constexpr std::array<std::string_view, 13> kCourse2Pieces = {
+    "tuto_can_2",         "tuto_cat_2",      "tuto_falsecat_2", "tuto_eyes_2a",
+    "tuto_eyes_2b",       "tuto_tail_2",     "tuto_catncan_2a", "tuto_catncan_2b",
+    "tuto_russian_2a",    "tuto_russian_2b", "tuto_russian_2c", "tuto_russian_2d",
+    "tuto_pairs_master_2"};
+constexpr std::array<std::string_view, 19> kCourse3Pieces = {
+    "tuto_away_3a",    "tuto_away_3b",    "tuto_camo_3a",    "tuto_camo_3b",    "tuto_camo_3c",
+    "tuto_colours_3a", "tuto_colours_3b", "tuto_colours_3c", "tuto_colours_3d", "tuto_maths_3a",
+    "tuto_maths_3b",   "tuto_maths_3c",   "tuto_smoke_3a",   "tuto_smoke_3b",   "tuto_smoke_3c",
+    "tuto_shit_3a",    "tuto_shit_3b",    "tuto_timer_3a",   "tuto_timer_3b"};
+
+template <std::size_t N>
+bool any_of(const World& world, const std::array<std::string_view, N>& kinds) {
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&world](std::string_view k) { return world.exists(k); });
+}
 }  // namespace
+
+bool challenge_in_play(const World& world, int course) {
+    switch (course) {
+        case 1:
+            return any_of(world, kCourse1Pieces);
+        case 2:
+            return any_of(world, kCourse2Pieces);
+        default:
+            return any_of(world, kCourse3Pieces);
+    }
+}
 
 // ---------------------------------------------------------------- drill tables
 int last_drill_draw(int course) {
@@ -150,14 +185,22 @@ void TutoMaster::start_course(int course) {
 }
 
 void TutoMaster::drill_step(int course) {
-    // One challenge at a time: the failure banner calls the next step itself.
+    // One challenge at a time: the failure banner calls the next step itself,
+    // and a piece still in play (the later half of a pair) calls it when it
+    // reports; should it go without a word, the step comes the frame after.
     if (failure_on_screen(world())) return;
+    if (challenge_in_play(world(), course)) {
+        set_timer(course - 1, 1);
+        return;
+    }
     world().each(kBanners, [](Entity& b) { b.remove(); });
     g().click = 1;
     if (course_counter(g(), course) >= kPassScore) {
-        if (course_flag(g(), course) != 0) return;  // passed before: the drill halts
-        save_tutorial_passed(world(), g(), course);
-        create(kSuccess, kSuccessX, kSuccessY);
+        // Passed before: nothing is saved, and the display says the course is
+        // done and leads back to the course menu as the success display does.
+        const bool first_pass = course_flag(g(), course) == 0;
+        if (first_pass) save_tutorial_passed(world(), g(), course);
+        create(first_pass ? kSuccess : kDone, kSuccessX, kSuccessY);
         remove();
         return;
     }
@@ -234,13 +277,18 @@ void TutoSuccess::on_timer(int i) {
         g().click = 1;
         set_timer(kTimerDismiss, kSuccessOpen);
     } else if (i == kTimerDismiss) {
-        back_to_the_music(world(), g());
-        world().restart_screen();
+        close();
     }
 }
 
 void TutoSuccess::on_press() {
-    if (!gate_open(g())) return;
+    if (gate_open(g())) close();
+}
+
+void TutoSuccess::close() {
+    // The touch on the display (or held over it while it went) ends here: its
+    // release reaches nothing of the course menu that comes in its place.
+    world().claim_touch();
     back_to_the_music(world(), g());
     world().restart_screen();
 }
@@ -325,9 +373,14 @@ void back_to_the_music(World& world, GlobalState& g) {
     if (!g.current_song.empty()) world.sound().resume(g.current_song);
 }
 
+void TutoBack::on_create() {
+    set_sprite("spr_tuto_back");  // the menu's MENÚ turns into this one in place
+    frame = 0;
+}
+
 void TutoBack::on_release() {
     // Leaving a failure or a success must not leave the menu silent.
-    if (world().exists(kGameover) || world().exists(kGameoverBanner) || world().exists(kSuccess)) {
+    if (failure_on_screen(world()) || world().exists(kSuccess) || world().exists(kDone)) {
         back_to_the_music(world(), g());
     }
     world().restart_screen();

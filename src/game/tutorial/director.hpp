@@ -20,6 +20,8 @@ int last_drill_draw(int course);
 // The drill table of `course` for the draw `azar`; positions that the table
 // gives as ranges are drawn from `random` here.
 DrillSpawn drill_spawn(int course, int azar, Random& random);
+// True while a piece of a drill challenge of `course` is still in play.
+bool challenge_in_play(const World& world, int course);
 
 class TutoMaster final : public Actor {
 public:
@@ -56,11 +58,16 @@ protected:
     void on_create() override;
 };
 
+// The success display, and the display of a course passed before (its own
+// picture, nothing saved): each leads back to the course menu.
 class TutoSuccess final : public Actor {
 protected:
     void on_create() override;
     void on_timer(int i) override;
     void on_press() override;
+
+private:
+    void close();
 };
 
 class TutoGameover final : public Actor {
@@ -94,8 +101,10 @@ protected:
     void on_frame() override;
 };
 
+// The in-course back button: its own picture says it leads to the courses.
 class TutoBack final : public Actor {
 protected:
+    void on_create() override;
     void on_release() override;
 };
 

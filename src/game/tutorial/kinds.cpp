@@ -53,12 +53,13 @@ void register_tutorial(World& world) {
     world.add_kind<TutoScoreDraw>("tuto_score_draw");
     world.add_kind<TutoBanners>("tuto_banners", "spr_tuto_banners_1");
     world.add_kind<TutoSuccess>("tuto_success", "spr_tuto_success");
+    world.add_kind<TutoSuccess>("tuto_done", "spr_tuto_done");
     world.add_kind<TutoGameover>("tuto_gameover");
     world.add_kind<TutoGameoverBanner>("tuto_gameover_banner", "spr_tuto_gameover_banner");
     world.add_kind<TutoHit>("tuto_hit", "spr_hit1");
     world.add_kind<TutoHitNopoint>("tuto_hit_nopoint", "spr_hit1");
     world.add_kind<TutoPoints>("tuto_points", "spr_points_plus");
-    world.add_kind<TutoBack>("tuto_back", "spr_back_room");
+    world.add_kind<TutoBack>("tuto_back", "spr_tuto_back");
 
     // Course 1.
     world.add_script("tml_tuto_appearL", tuto_appear_script_from_left());

@@ -18,9 +18,14 @@ void add_tutorial_sprites(World& world) {
     tutorial.add({"spr_tuto_banners_2", 8, 440, 170, 220, 85});
     tutorial.add({"spr_tuto_banners_3", 10, 440, 170, 220, 85});
 
-    // The success display and the failure picture.
+    // The success display, the display of a course passed before, and the
+    // failure picture.
     tutorial.add({"spr_tuto_success", 4, 400, 280, 200, 140});
+    tutorial.add({"spr_tuto_done", 4, 400, 280, 200, 140});
     tutorial.add({"spr_tuto_gameover_banner", 1, 480, 800, 0, 0});
+
+    // The in-course back button, the size of the menu's: back to the courses.
+    tutorial.add({"spr_tuto_back", 1, 130, 70, 65, 35});
 
     // The sums' two answers, the size of the arcade's maths cans.
     tutorial.add({"spr_tuto_maths_right", 1, 100, 120, 50, 60});

@@ -197,7 +197,7 @@ def make_catncan():
         # z's rising from the sleeping cat
         for k in range(2):
             z = (f + k * 2) % 4
-            x, y, s = CX + 30 + z * 3, YT - 50 - z * 6, 9 + z * 2
+            x, y, s = CX + 30 + z * 3, YT - 38 - z * 5, 9 + z * 2  # the top Z inside the edge
             d.add(text("Z", x, y, s, fill="#ffffff", ow=1.6))
         save(d, f"spr_catncan_{f}.svg")
 
@@ -225,7 +225,7 @@ def make_catncan_outcome(name, fur):
         for e in items:
             d.add(e)
         if f:
-            d.add(anger_mark(CX + 40, max(10, hy - 30), 8 + f))
+            d.add(anger_mark(CX + 40, max(15 + f, hy - 30), 8 + f))  # inside the top edge
         else:
             d.add(text("!", CX + 40, hy - 22, 16, fill="#ff5a3c", weight=2.6))
         save(d, f"{name}_{f}.svg")
@@ -245,6 +245,10 @@ TAIL_WAVES = [
 ]
 
 
+TAIL_RY = 27  # the bristled tail's half height
+TAIL_Y = YT - 32  # its middle: the tip stands below the picture's top edge
+
+
 def make_tail():
     for name, fur in (("spr_cat_tail", ORANGE), ("spr_cat_tail_pichi", PICHI)):
         for f in range(4):
@@ -261,12 +265,13 @@ def make_tail():
             save(d, f"{name}_{f}.svg")
     for f, fur in enumerate((ORANGE, PICHI)):
         d = Doc(W, H)
-        # the tail bristles straight up; angry eyes glare under the lifted lid
-        tp = spiky_ellipse(0, 0, 11, 34, 12, 0.32)
+        # the tail bristles straight up; angry eyes glare under the lifted lid.
+        # Its tip and the pichi's bow stay inside the picture's top edge.
+        tp = spiky_ellipse(0, 0, 11, TAIL_RY, 12, 0.32)
         tc = fur.ear if fur.pichi else (fur.stripes or fur.shade)
         d.add(group([poly(tp, fur.base, INK, LINE),
-                     poly(spiky_ellipse(0, -24, 7, 10, 6, 0.25), tc, None)],
-                    f"translate({fmt(CX + 14)} {fmt(YT - 40)}) rotate(8)"))
+                     poly(spiky_ellipse(0, 7 - TAIL_RY, 7, 9, 6, 0.25), tc, None)],
+                    f"translate({fmt(CX + 14)} {fmt(TAIL_Y)}) rotate(8)"))
         for e in hollow_can(d, lid=False, open_top=True):
             d.add(e)
         d.add(path(f"M{fmt(X0 + 4)} {fmt(YT)} C{fmt(X0 + 8)} {fmt(YT - 12)} {fmt(X1 - 8)} "
@@ -281,7 +286,7 @@ def make_tail():
         d.add(group(lid, f"translate({fmt(CX - 8)} {fmt(YT - 14)}) rotate(10)"))
         d.add(anger_mark(CX - 32, YT - 46, 9))
         if fur.pichi:
-            d.add(bow(CX + 30, YT - 64, 0.6, 20))
+            d.add(bow(CX + 28, TAIL_Y - 12, 0.6, 20))
         save(d, f"spr_cat_tail_angry_{f}.svg")
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the tutorial's own sprites (course buttons, banner sets, success
-display, failure picture, the sums' answers) as SVG files into assets/sprites/.
+display and the display of a course done again, failure picture, the
+in-course back button, the sums' answers) as SVG files into assets/sprites/.
 
 Run from anywhere:  python3 tools/art/tutorial/make_tutorial_sprites.py
 (python3 tools/art/build_all.py redraws every sprite set; never edit the SVGs by hand).
@@ -15,8 +16,8 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "ui"))
 sys.path.insert(0, str(Path(__file__).resolve().parents[2]))
 
-from art.svgkit import INK, UI, Doc, circle, path, poly, rect, scaled, sparkle, star_points, text  # noqa
-from parts import button, can, cat_head, panel, tri_right  # noqa
+from art.svgkit import INK, UI, Doc, circle, group, path, poly, rect, sparkle, star_points, text  # noqa
+from parts import button, can, cat_head, panel, tri_left  # noqa
 
 OUT = Path(__file__).resolve().parents[3] / "assets" / "sprites"
 YELLOW = UI.yellow
@@ -95,31 +96,55 @@ def make_banners():
 
 
 # ---------------------------------------------------------------- success and failure
+def display_frame(f, col, lines, note=None):
+    """A frame of the displays that end a course: turning rays, a panel, a star
+    and two big lines (and a small note under them)."""
+    d = Doc(400, 280)
+    for i in range(12):
+        a0 = math.radians(i * 30 + f * 7.5)
+        a1 = a0 + math.radians(13)
+        d.add(poly([(200, 140), (200 + 220 * math.cos(a0), 140 + 220 * math.sin(a0)),
+                    (200 + 220 * math.cos(a1), 140 + 220 * math.sin(a1))], fill=YELLOW,
+                   opacity=0.28))
+    d.add(*panel(d, 30, 60, 340, 170, col=col))
+    d.add(poly(star_points(200, 52, 44, 20), fill=YELLOW, stroke=INK, sw=4))
+    top = 112 if note else 118
+    d.add(text(lines[0], 200, top, 38, fill="#fff", ow=4, shadow=INK, maxw=310))
+    d.add(text(lines[1], 200, top + 52, 40, fill=YELLOW, ow=4, shadow=INK, maxw=310))
+    if note:
+        d.add(text(note, 200, 204, 17, fill="#fff", ow=2.4, maxw=300))
+    for i, (px, py) in enumerate(((40, 40), (360, 50), (350, 250), (56, 250))):
+        if (i + f) % 2 == 0:
+            d.add(sparkle(px, py, 12))
+    return d
+
+
 def make_success():
     for f in range(4):
-        d = Doc(400, 280)
-        for i in range(12):
-            a0 = math.radians(i * 30 + f * 7.5)
-            a1 = a0 + math.radians(13)
-            d.add(poly([(200, 140), (200 + 220 * math.cos(a0), 140 + 220 * math.sin(a0)),
-                        (200 + 220 * math.cos(a1), 140 + 220 * math.sin(a1))], fill=YELLOW,
-                       opacity=0.28))
-        d.add(*panel(d, 30, 60, 340, 170, col="#2d6a3a"))
-        d.add(poly(star_points(200, 52, 44, 20), fill=YELLOW, stroke=INK, sw=4))
-        d.add(text("¡CURSO", 200, 118, 38, fill="#fff", ow=4, shadow=INK))
-        d.add(text("SUPERADO!", 200, 170, 40, fill=YELLOW, ow=4, shadow=INK))
-        for i, (px, py) in enumerate(((40, 40), (360, 50), (350, 250), (56, 250))):
-            if (i + f) % 2 == 0:
-                d.add(sparkle(px, py, 12))
-        save(d, f"spr_tuto_success_{f}")
+        save(display_frame(f, "#2d6a3a", ("¡CURSO", "SUPERADO!")), f"spr_tuto_success_{f}")
+    # A course passed before and played to the end again: nothing new is
+    # saved, and the display says it is done and that the courses come next.
+    for f in range(4):
+        save(display_frame(f, "#2d3f7a", ("¡CURSO", "TERMINADO!"), "DE VUELTA A LOS CURSOS"),
+             f"spr_tuto_done_{f}")
 
     d = Doc(480, 800)
     d.add(rect(0, 0, 480, 800, fill="#0c0716", opacity=0.55))
     d.add(*panel(d, 40, 270, 400, 240, col="#7a2d3a"))
-    d.add(*scaled(cat_head(mouth="frown"), 240, 250, 0.9))
+    # the cat's head (drawn about its own centre) peeks over the panel
+    d.add(group(cat_head(mouth="frown"), transform="translate(240 226) scale(1.7)"))
     d.add(text("¡FALLO!", 240, 380, 56, fill=YELLOW, ow=5, shadow=INK))
     d.add(text("DE VUELTA A 0 PUNTOS", 240, 450, 22, fill="#fff", ow=3))
     save(d, "spr_tuto_gameover_banner")
+
+
+# ---------------------------------------------------------------- the in-course back button
+def make_back():
+    """The menu's MENÚ button, as a course shows it: it leads back to the courses."""
+    d = Doc(130, 70)
+    d.add(*button(d, 0, 0, 130, 70, "#3a8dde", "CURSOS", 24, icon=lambda x, y: tri_left(x, y, 20),
+                  icon_w=18, gap_icon=4))
+    save(d, "spr_tuto_back")
 
 
 # ---------------------------------------------------------------- the sums' answers
@@ -138,6 +163,7 @@ def main():
     make_buttons()
     make_banners()
     make_success()
+    make_back()
     make_answers()
     print(f"wrote {len(WRITTEN)} files to {OUT}")
 

@@ -157,6 +157,8 @@ def cat_head(blink=False, look=0.0, fur=ORANGE, stripes=ORANGE_D, mouth="smile",
         it.append(path("M0 8.5 L0 11 M-7 10.5 Q-3.5 15 0 11 Q3.5 15 7 10.5", stroke=INK, sw=2))
     elif mouth == "o":
         it.append(ellipse(0, 14, 3.5, 4, fill="#b03a5a", stroke=INK, sw=2))
+    elif mouth == "frown":
+        it.append(path("M0 8.5 L0 11 M-7 15.5 Q0 8.5 7 15.5", stroke=INK, sw=2))
     # whiskers
     it.append(path("M-16 8 L-36 5 M-16 11 L-35 13 M16 8 L36 5 M16 11 L35 13", stroke=INK, sw=1.4, opacity=0.8))
     return it
