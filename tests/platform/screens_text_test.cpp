@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/fixture.hpp"
+#include "game/run/practice.hpp"
 #include "platform/sdl_canvas.hpp"
 
 namespace vimbo {
@@ -198,6 +199,32 @@ TEST_F(ScreensText, ScoreScreenWithTheWidestValues) {
     check(w, "score screen");
 }
 
+TEST_F(ScreensText, ScoreScreenCardOfEveryChallenge) {
+    test::GameWorld w;
+    widest_player(w);
+    w.start("rm_menu");
+    for (int row = 0; row < game::run::kPracticeRows; ++row) {
+        w.game.run_end_row = row;
+        w.world().goto_screen("rm_score");
+        w.step();
+        ASSERT_EQ(w.count("score_cause"), 1);
+        check(w, "score screen, card of row " + std::to_string(row));
+    }
+}
+
+TEST_F(ScreensText, NewRecordBanner) {
+    test::GameWorld w;
+    w.start("rm_menu");
+    w.g().hiscore = kWidest - 1;
+    w.g().gamescore = kWidest;
+    w.world().goto_screen("rm_score");
+    w.step();
+    ASSERT_EQ(w.count("score_banner"), 1);
+    check(w, "new-record banner, locked");
+    w.run(60);
+    check(w, "new-record banner, open");
+}
+
 TEST_F(ScreensText, RunScoreDisplay) {
     test::GameWorld w;
     w.start("rm_game");
@@ -227,8 +254,15 @@ TEST_F(ScreensText, StatisticsWithFiveDigitsEverywhere) {
 
 TEST_F(ScreensText, ClueSheetAndConsole) {
     test::GameWorld w;
+    // The console comes only with a test board in the settings.
+    w.game.scoreboard.enabled = true;
+    w.game.scoreboard.base_url = "http://scores.example.test";
+    w.game.scoreboard.test_tag_id = "00112233445566778899aabb";
+    w.game.scoreboard.test_hash_key = "ffeeddccbbaa998877665544";
+    w.game.scoreboard.connectivity_host = "example.org";
     w.start("rm_clues");
     w.step();
+    ASSERT_EQ(w.count("scoreboard_console"), 1);
     check(w, "clues");
 }
 

@@ -160,7 +160,12 @@ void GameMaster::on_timer(int i) {
     draws.azar_can = r.range(0, kLastCan);
     draws.azar_false = r.range(0, kLastFalse);
     draws.azar_camo = r.range(0, kLastCamo);
-    const Spawn s = spawn_for(draws, r);
+    send(draws);
+}
+
+void GameMaster::send(const SpawnDraws& d) {
+    draws = d;
+    const Spawn s = spawn_for(draws, world().random());
     game().live_row = row_of_case(draws.azar);
     create(s.kind, s.x, s.y);
 }

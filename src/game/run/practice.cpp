@@ -66,6 +66,7 @@ int practice_row(const Game& game) {
 }
 
 int row_of_case(int spawn_case) {
+    if (spawn_case < 0) return -1;
     for (int row = 0; row < kPracticeRows; ++row) {
         if (kRows[static_cast<std::size_t>(row)].spawn_case == spawn_case) return row;
     }
