@@ -21,7 +21,8 @@ constexpr double kBannerXScale = 1.25, kBannerYScale = 1.5;
 constexpr double kScreenAnimSpeed = 0.2;
 constexpr int kNewRecordPriority = 20;
 // The record's number on the banner, under its ribbon, and the way on below it.
-constexpr double kBannerRecordY = 436;
+constexpr double kBannerRecordY = 438;
+constexpr double kBannerRecordHalfWidth = 70;
 constexpr double kBannerHintY = 514;
 constexpr const char* kBannerHint = "TOCA PARA SEGUIR";
 constexpr const char* kHintFont = "fnt_ui";
@@ -97,6 +98,12 @@ void ScoreBanner::on_create() {
 
 void ScoreBanner::on_draw(Canvas& c) {
     draw_self(c);
+    // The number in a small box of the displays' look, clear of the confetti.
+    const double left = x - kBannerRecordHalfWidth, right = x + kBannerRecordHalfWidth;
+    const double top = kBannerRecordY - kInnerFrameInset;
+    const double bottom = kBannerRecordY + kValueHeight + kInnerFrameInset;
+    c.rect(left, top, right, bottom, kBoxFill, kBoxAlpha * alpha, false);
+    c.rect(left, top, right, bottom, kInnerFrame, alpha, true);
     c.text(kScoreFont, number_text(g().hiscore), x, kBannerRecordY, Align::center, kValueColor,
            alpha, 1);
     const auto* master = world().first<ScoreMaster>();

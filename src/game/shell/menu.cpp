@@ -38,11 +38,11 @@ constexpr double kCourse1Passed = 1;
 constexpr double kNewcomerRuns = 3;
 constexpr int kPulseFrames = 60;  // one slow breath a second
 constexpr double kGlowLow = 0.25, kGlowHigh = 0.9;
-constexpr double kGlowGap = 4;  // from the button's edge to the first ring
-constexpr int kGlowRings = 2;
+constexpr double kGlowGap = 3;  // from the button's edge to the first ring, and between rings
+constexpr int kGlowRings = 3;
 constexpr Color kGlow = Color::rgb(0xFFD23F);
-constexpr double kHintLeft = 40, kHintRight = 380, kHintTop = 86, kHintBottom = 116;
-constexpr double kHintScale = 0.62;
+constexpr double kHintLeft = 24, kHintRight = 384, kHintTop = 84, kHintBottom = 118;
+constexpr double kHintScale = 0.72;
 constexpr double kHintAlpha = 0.7;
 constexpr double kHintTextDown = 6;
 
@@ -131,7 +131,7 @@ void MenuTutoHint::on_draw(Canvas& c) {
     c.rect(kHintLeft, kHintTop, kHintRight, kHintBottom, kBlack, kHintAlpha, false);
     c.rect(kHintLeft, kHintTop, kHintRight, kHintBottom, kGlow, 1, true);
     c.text("fnt_ui", kLine, (kHintLeft + kHintRight) / 2, kHintTop + kHintTextDown, Align::center,
-           kWhite, 1, kHintScale);
+           kGlow, 1, kHintScale);
 }
 
 // ---------------------------------------------------------------- buttons

@@ -478,22 +478,23 @@ def make_messages():
     d = Doc(400, 260)
     d.add(*panel(d, 0, 0, 400, 260))
     d.add(*padlock(200, 64, 62))
-    d.add(text("CASI ABIERTO", 200, 146, 40, fill="#ff6b5a", ow=4, shadow=INK))
-    d.add(text("ESPERA 1 MINUTO EN EL MENÚ", 200, 204, 23, fill=YELLOW, ow=3))
+    d.add(text("BLOQUEADO", 200, 146, 40, fill="#ff6b5a", ow=4, shadow=INK))
+    d.add(text("FALTA 1 MINUTO EN EL MENÚ", 200, 204, 23, fill=YELLOW, ow=3, maxw=350))
     save_frame(d, "spr_locked_messages", len(goals))
 
     # Why "RANKING ONLINE" sent nothing: no scoreboard set up, no connection,
     # or no record yet to send.
     for f, (title, line) in enumerate((("RANKING", "NO CONFIGURADO"), ("SIN CONEXIÓN", "RÉCORD NO ENVIADO"),
-                                       ("AÚN SIN RÉCORD", "NADA QUE ENVIAR TODAVÍA"))):
+                                       ("SIN RÉCORD", "NADA QUE ENVIAR AÚN"))):
         d = Doc(400, 260)
         d.add(*panel(d, 0, 0, 400, 260, col="#3b2a63", border="#b9a6ff"))
         d.add(*globe(d, 200, 66, 40))
         if f == 1:  # the globe crossed out
             d.add(path("M170 36 L230 96", stroke=INK, sw=12))
             d.add(path("M170 36 L230 96", stroke="#ff6b5a", sw=6))
-        d.add(text(title, 200, 148, 36 if f == 0 else 34, fill="#ff6b5a" if f < 2 else YELLOW, ow=4, shadow=INK))
-        d.add(text(line, 200, 204, 23, fill="#ffd23f" if f < 2 else "#fff", ow=3))
+        d.add(text(title, 200, 148, 36 if f == 0 else 34, fill="#ff6b5a" if f < 2 else YELLOW, ow=4, shadow=INK,
+                   maxw=350))
+        d.add(text(line, 200, 204, 23, fill="#ffd23f" if f < 2 else "#fff", ow=3, maxw=350))
         save_frame(d, "spr_score_http_messages", f)
 
     d = Doc(400, 260)
