@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/fixture.hpp"
+#include "game/scores_world.hpp"
 #include "game/run/practice.hpp"
 #include "platform/sdl_canvas.hpp"
 
@@ -254,12 +255,7 @@ TEST_F(ScreensText, StatisticsWithFiveDigitsEverywhere) {
 
 TEST_F(ScreensText, ClueSheetAndConsole) {
     test::GameWorld w;
-    // The console comes only with a test board in the settings.
-    w.game.scoreboard.enabled = true;
-    w.game.scoreboard.base_url = "http://scores.example.test";
-    w.game.scoreboard.test_tag_id = "00112233445566778899aabb";
-    w.game.scoreboard.test_hash_key = "ffeeddccbbaa998877665544";
-    w.game.scoreboard.connectivity_host = "example.org";
+    w.game.scoreboard = test::usable_scoreboard();  // the console needs a test board
     w.start("rm_clues");
     w.step();
     ASSERT_EQ(w.count("scoreboard_console"), 1);
