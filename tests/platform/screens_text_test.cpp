@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/fixture.hpp"
-#include "game/scores_world.hpp"
 #include "game/run/practice.hpp"
+#include "game/scores_world.hpp"
 #include "platform/sdl_canvas.hpp"
 
 namespace vimbo {
