@@ -263,18 +263,23 @@ await test('on a tall phone the bands show the screen, darkened and blurred, not
   assert.ok(field.y > 90, `the bands are there: the field starts at ${field.y}`);
   assert.ok(back.x <= 0 && back.y <= 0 && back.x + back.width >= 390 && back.y + back.height >= 844,
             `the copy covers the window: ${JSON.stringify(back)}`);
-  // What the bands show, as the page draws it: the screen's own colours.
-  const lit = await page.evaluate(() => {
-    const c = document.getElementById('backdrop');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let sum = 0;
-    for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
-    return sum / (d.length / 4) / 3;
+  // What the bands show, as the page draws it: the screen's own colours,
+  // darker than the field itself.
+  const [copy, screen] = await page.evaluate(() => {
+    const mean = (c) => {
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let sum = 0;
+      for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+      return sum / (d.length / 4) / 3;
+    };
+    const small = document.createElement('canvas');
+    small.width = 48;
+    small.height = 80;
+    small.getContext('2d').drawImage(document.getElementById('field'), 0, 0, 48, 80);
+    return [mean(document.getElementById('backdrop')), mean(small)];
   });
-  assert.ok(lit > 20, `the copy is not black (mean ${lit.toFixed(1)})`);
-  const filter = await page.evaluate(() => getComputedStyle(document.getElementById('backdrop')).filter);
-  assert.match(filter, /blur/);
-  assert.match(filter, /brightness/);
+  assert.ok(copy > 10, `the copy is not black (mean ${copy.toFixed(1)})`);
+  assert.ok(copy < screen * 0.8, `the copy is darker than the screen (${copy.toFixed(1)}, ${screen.toFixed(1)})`);
   keepShot('tall_phone.png', await page.screenshot());
 });
 

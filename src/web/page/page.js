@@ -74,9 +74,11 @@
   // ------------------------------------------------------------ the bands
   // Where the window is taller or wider than the field, the bands beside it
   // show the screen shown, stretched over the whole window, darkened and
-  // blurred (the page's style), a few times a second.
+  // blurred, a few times a second. The blur is drawn into the small copy,
+  // which the browser then only scales: no filter to composite each frame.
   const BACKDROP_MS = 250;
-  const BACKDROP_OVERSCAN = 1.15;  // past the window's edges, where the blur fades
+  const BACKDROP_OVERSCAN = 1.1;  // past the window's edges
+  const BACKDROP_LOOK = 'blur(2px) brightness(0.45) saturate(1.2)';
   const backdrop = document.getElementById('backdrop');
   const backdropCtx = backdrop.getContext('2d', { alpha: false });
   function layoutBackdrop() {
@@ -89,6 +91,7 @@
     backdrop.style.top = (vh - FIELD_H * k) / 2 + 'px';
   }
   function copyToBackdrop() {
+    backdropCtx.filter = BACKDROP_LOOK;
     backdropCtx.drawImage(canvas, 0, 0, backdrop.width, backdrop.height);
   }
   window.addEventListener('resize', layoutBackdrop);
