@@ -23,6 +23,10 @@ struct ScoreboardSettings {
     std::string test_tag_id;        // 24 lowercase hex digits
     std::string test_hash_key;      // 24 lowercase hex digits
     std::string connectivity_host;  // host name resolved by the connectivity test
+    // The test board of the scoreboard console is named.
+    bool names_test_board() const {
+        return enabled && !test_tag_id.empty() && !test_hash_key.empty();
+    }
 };
 
 // How this player wants the game shown and felt, read by the host from the
@@ -52,6 +56,13 @@ public:
     int practice_row = -1;
     bool practising = false;
     GlobalState before_practice;
+    // The challenge the director sent last (its row of the challenge sheet),
+    // and the one that ended the last run, which the score screen shows on
+    // its card; -1 when the score screen was not reached from a run's end.
+    // A practice started from that card leads back to the score screen.
+    int live_row = -1;
+    int run_end_row = -1;
+    bool practice_from_score = false;
     std::string globals_json() const override {
         std::string s = "{";
         s += g.to_json_fields();

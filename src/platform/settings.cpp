@@ -54,6 +54,11 @@ void report(std::ostream& err, const std::string& path, const std::string& why) 
     err << "vimbo: settings \"" << path << "\": " << why << "; the online scoreboard is off\n";
 }
 
+// No settings file is how the game comes: one line of information, no fault.
+void note_no_file(std::ostream& err, const std::string& where) {
+    err << "vimbo: playing offline (no scoreboard settings " << where << ")\n";
+}
+
 }  // namespace
 
 bool is_lower_hex(const std::string& v, std::size_t digits) {
@@ -87,12 +92,16 @@ bool is_base_url(const std::string& v) {
 game::ScoreboardSettings load_scoreboard_settings(const std::string& path, std::ostream& err) {
     game::ScoreboardSettings s;
     if (path.empty()) {
-        report(err, path, "no settings file (neither XDG_CONFIG_HOME nor HOME is set)");
+        note_no_file(err, "to look for: neither XDG_CONFIG_HOME nor HOME is set");
         return s;
     }
     bool missing = false;
     std::string problem;
     const auto text = read_ini_text(path, missing, problem);
+    if (!text && missing) {
+        note_no_file(err, "at \"" + path + "\"");
+        return s;
+    }
     if (!text) {
         report(err, path, "the file " + problem);
         return s;

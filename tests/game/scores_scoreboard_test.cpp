@@ -267,18 +267,23 @@ TEST(ScoreEntry, ATapSaysWhenTheScoreboardIsOffOrOffline) {
         double flag;
         const char* answer;
         int frame;  // -1: no message
+        double record = 15;
     };
     const Case cases[] = {
         {"online", true, 0, kOnline, -1},
         {"offline", true, 1, "", 1},
         {"not set up", false, 0, "", 0},
+        // No record yet: nothing to send, whatever the connection.
+        {"no record, offline", true, 1, "", 2, 0},
+        {"no record, online", true, 0, kOnline, 2, 0},
+        {"no record, not set up", false, 0, "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScoreWorld w;
         w.game.scoreboard.enabled = c.enabled;
         w.resolver.answer = c.answer;
-        w.arrive(3, 15, c.flag);
+        w.arrive(c.record > 0 ? 3 : 0, c.record, c.flag);
         w.click(kEntryX, kEntryY);
         ASSERT_EQ(w.count("locked_messages"), c.frame < 0 ? 0 : 1);
         if (c.frame < 0) continue;
@@ -527,6 +532,26 @@ TEST_F(ScoreConsoleTest, UnusableSettingsSendNothing) {
     EXPECT_TRUE(w.dialogs.asked.empty());
     press_key(Key::shift);  // the base address is known: the page still opens
     EXPECT_EQ(w.browser.opened.size(), 1u);
+}
+
+// The challenge sheet holds the console only when the settings name a test
+// board: out of the box, and on a phone, it shows the game alone.
+TEST(ScoreConsoleOnTheSheet, OnlyWithATestBoard) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        bool console;
+    };
+    const Case cases[] = {{"no settings", false, false}, {"a test board", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScoreWorld w;
+        if (!c.enabled) w.game.scoreboard = game::ScoreboardSettings{};
+        w.start("rm_clues");
+        EXPECT_EQ(w.count("scoreboard_console"), c.console ? 1 : 0);
+        EXPECT_EQ(w.draw().has_text("Press ENTER to submit a score."), c.console);
+        EXPECT_EQ(w.count("menu_clues_sheet"), 1);
+    }
 }
 
 }  // namespace

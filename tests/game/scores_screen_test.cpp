@@ -248,5 +248,23 @@ TEST(ScoreScreen, ArrivalFromTheMenuNeverShowsTheBannerAndPostsEveryVisit) {
     }
 }
 
+// The banner says what it is and what to do: the new record's number at
+// once, and "TOCA PARA SEGUIR" from the moment a tap dismisses it.
+TEST(ScoreScreen, BannerShowsTheNewRecordAndTheWayOn) {
+    ScoreWorld w;
+    w.arrive(27, 10);
+    ASSERT_EQ(w.count("score_banner"), 1);
+    auto texts = w.drawn_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "27"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "TOCA PARA SEGUIR"), texts.end());
+    w.run(61 - static_cast<int>(w.world().screen_frame()));  // the lock's 60 frames are over
+    texts = w.drawn_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "27"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TOCA PARA SEGUIR"), texts.end());
+    w.click(kBannerX, kBannerY);
+    EXPECT_EQ(w.count("score_banner"), 0);
+    EXPECT_FALSE(w.draw().has_text("TOCA PARA SEGUIR"));
+}
+
 }  // namespace
 }  // namespace vimbo::test

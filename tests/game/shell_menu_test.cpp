@@ -1,5 +1,7 @@
 // The main menu: the growing can, the buttons and where they lead, the
 // record gates, the credits' wait and the lock message.
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,7 +163,71 @@ TEST(ShellMenu, CreditsBeforeTheWaitShowTheLock) {
     tap(w, kCredits);
     w.step();
     EXPECT_EQ(w.world().screen_name(), "rm_menu");
-    EXPECT_EQ(w.count("locked_messages"), 1);
+    ASSERT_EQ(w.count("locked_messages"), 1);
+    // The points are won: the message asks for the minute on the menu only.
+    EXPECT_EQ(w.first("locked_messages")->shown_frame(), 8);
+}
+
+// Until course 1 is passed or three runs are played, the tutorial button
+// glows and a line points to it.
+TEST(ShellMenu, ANewcomerIsPointedToTheTutorial) {
+    struct Case {
+        const char* what;
+        const char* saved;  // extra lines of the data file
+        int games;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"first launch", "", 0, true},
+        {"two runs played", "", 2, true},
+        {"three runs played", "", 3, false},
+        {"course 1 passed", "[tutorial]\ntuto_a=1\n", 0, false},
+        {"course 2 passed only", "[tutorial]\ntuto_b=1\n", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameWorld w;
+        w.ini.put_text(kDataFile, std::string("[player]\nplayername=TESTER\n") + c.saved);
+        w.ini.put_text("stats_115.ini",
+                       "[game_stats]\ntotalgames=" + std::to_string(c.games) + "\n");
+        w.start("rm_menu");
+        ASSERT_TRUE(buttons_up(w));
+        w.step();
+        EXPECT_EQ(w.count("menu_tuto_hint"), c.hint ? 1 : 0);
+        EXPECT_EQ(w.draw().has_text("¿NUEVO? EMPIEZA POR EL TUTORIAL"), c.hint);
+        // It only draws: the tutorial button leads on as ever.
+        tap(w, kTuto);
+        w.step();
+        EXPECT_EQ(w.world().screen_name(), "rm_tutorial");
+    }
+}
+
+TEST(ShellMenu, TheNewcomersGlowBreathesAroundTheTutorialButton) {
+    GameWorld w;
+    start_menu(w, 0);
+    ASSERT_TRUE(buttons_up(w));
+    w.step();
+    const Box tuto = w.first("menu_button_tuto")->box();
+    std::vector<double> alphas;
+    for (int f = 0; f < 60; ++f) {
+        // The first ring: an outline just round the button, in the glow's yellow.
+        for (const std::string& line : w.draw().lines) {
+            std::istringstream in(line);
+            std::string what, colour;
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0, alpha = 0;
+            in >> what >> x1 >> y1 >> x2 >> y2 >> colour >> alpha;
+            if (what == "outline" && colour == "255,210,63" && x1 < tuto.left &&
+                x1 > tuto.left - 6 && y2 > tuto.bottom && y2 < tuto.bottom + 6) {
+                alphas.push_back(alpha);
+                break;
+            }
+        }
+        w.step();
+    }
+    ASSERT_EQ(alphas.size(), 60u);
+    const auto [lo, hi] = std::minmax_element(alphas.begin(), alphas.end());
+    EXPECT_LT(*lo, 0.4);
+    EXPECT_GT(*hi, 0.8);
 }
 
 TEST(ShellMenu, LockMessageBlocksTheButtonsUntilItHasGone) {

@@ -96,21 +96,95 @@ TEST_F(ShellTitle, VersionLabel) {
     EXPECT_TRUE(w.draw().has_text("v: 1.0"));
 }
 
-TEST_F(ShellTitle, ReleasesBeforeTheLastStageDoNothing) {
+TEST_F(ShellTitle, ATapDuringTheIntroOnlySkipsIt) {
     with_saved_name();
     w.start();
-    // Over the first stage and the title's place, all through the intro.
-    while (w.world().frame() < 140) {
-        w.tap(kStageX, kStageY);
-        w.tap(240, 180);
-    }
+    w.run(10);
+    // Over the first stage's place: the press skips, its release leads nowhere.
+    w.tap(kStageX, kStageY);
     w.step();
     ASSERT_EQ(w.world().screen_name(), "rm_title");
-    ASSERT_EQ(w.count("title_animation_2"), 0);
-    ASSERT_TRUE(w.run_until([&] { return w.count("title_animation_2") > 0; }));
+    ASSERT_EQ(w.count("title_animation_2"), 1);
+    EXPECT_EQ(w.count("title_skip"), 0);
+    EXPECT_TRUE(near(w.first("title_title")->xscale, 1));
+    EXPECT_EQ(w.first("title_animation_1")->sprite_name(), "spr_title_animation_1c");
+    EXPECT_FALSE(w.first("title_animation_1")->visible);
+    EXPECT_TRUE(logged(w, "stop snd_intro1_happyalley"));
+    EXPECT_TRUE(w.sound.is_playing("snd_music_happyalley"));
+    EXPECT_EQ(w.g().current_song, "snd_music_happyalley");
+    // Nothing of the intro comes later: no second jingle, no second start of
+    // the music, no second stage.
+    w.run(200);
+    EXPECT_EQ(w.sound.plays("snd_intro2_happyalley"), 0);
+    EXPECT_EQ(w.sound.plays("snd_music_happyalley"), 1);
+    EXPECT_EQ(w.count("title_animation_2"), 1);
+    EXPECT_EQ(w.count("title_animation_1"), 1);
     w.tap(kStageX, kStageY);
     w.step();
     EXPECT_EQ(w.world().screen_name(), "rm_menu");
+}
+
+TEST_F(ShellTitle, AReturningPlayerReachesTheMenuWithinASecondAndAHalf) {
+    with_saved_name();
+    w.start();
+    w.tap(30, 700);  // anywhere
+    w.tap(kStageX, kStageY);
+    w.step();
+    EXPECT_EQ(w.world().screen_name(), "rm_menu");
+    EXPECT_LE(w.world().frame(), 90);  // 1.5 s at 60 frames a second
+}
+
+TEST_F(ShellTitle, ASkipAfterTheMusicStartedLeavesItPlaying) {
+    with_saved_name();
+    w.start();
+    through(w, 110);  // the jingles are over, the music plays, no last stage yet
+    ASSERT_EQ(w.count("title_animation_2"), 0);
+    w.tap(400, 100);
+    EXPECT_EQ(w.count("title_animation_2"), 1);
+    EXPECT_EQ(w.sound.plays("snd_music_happyalley"), 1);
+    EXPECT_TRUE(w.sound.is_playing("snd_music_happyalley"));
+    EXPECT_EQ(w.sound.plays("snd_intro2_happyalley"), 1);
+}
+
+TEST_F(ShellTitle, APressAndReleaseInOneFrameSkipsAndGoesNoFurther) {
+    with_saved_name();
+    w.start();
+    w.press(kStageX, kStageY);
+    w.release();
+    w.step();
+    w.step();
+    EXPECT_EQ(w.count("title_animation_2"), 1);
+    EXPECT_EQ(w.world().screen_name(), "rm_title");
+}
+
+TEST_F(ShellTitle, OnceTheLastStageStandsATapAnywhereElseDoesNothing) {
+    with_saved_name();
+    w.start();
+    ASSERT_TRUE(w.run_until([&] { return w.count("title_animation_2") > 0; }));
+    const int jingles = w.sound.plays("snd_intro1_happyalley");
+    w.tap(240, 180);
+    w.tap(30, 700);
+    w.step();
+    EXPECT_EQ(w.world().screen_name(), "rm_title");
+    EXPECT_EQ(w.sound.plays("snd_intro1_happyalley"), jingles);
+    EXPECT_FALSE(logged(w, "stop snd_intro1_happyalley"));
+    w.tap(kStageX, kStageY);
+    w.step();
+    EXPECT_EQ(w.world().screen_name(), "rm_menu");
+}
+
+TEST(ShellTitleSkip, AFirstLaunchStillOpensTheKeyboardAndTheTapTypesNothing) {
+    GameWorld w;
+    w.start();
+    // Where the keyboard's first key will be: the skipping touch reaches no key.
+    w.tap(42, 571);
+    w.step();
+    EXPECT_EQ(w.count("title_kb_master"), 1);
+    EXPECT_EQ(w.count("title_kb_full"), 1);
+    EXPECT_EQ(w.g().playername, "");
+    w.tap(kStageX, kStageY);
+    w.step();
+    EXPECT_EQ(w.world().screen_name(), "rm_title");  // the name comes first
 }
 
 // A launch on another screen performs the same start-up.

@@ -13,6 +13,7 @@
 
 #include "game/fixture.hpp"
 #include "game/run/practice.hpp"
+#include "game/scores_world.hpp"
 #include "game/shell/clues.hpp"
 #include "platform/sdl_canvas.hpp"
 
@@ -113,6 +114,7 @@ protected:
 
 TEST_F(CluesSheetText, EveryRowAtEveryScrollStaysInTheFieldAndNothingCoversTheConsole) {
     test::GameWorld w;
+    w.game.scoreboard = test::usable_scoreboard();  // the console needs a test board
     w.start("rm_clues");
     auto* sheet = w.world().first<game::MenuCluesSheet>();
     ASSERT_NE(sheet, nullptr);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "game/fixture.hpp"
+#include "game/run/practice.hpp"
+#include "game/scores_world.hpp"
 #include "game/words/words.hpp"
 #include "platform/sdl_canvas.hpp"
 
@@ -225,6 +227,32 @@ TEST_F(ScreensText, ScoreScreenWithTheWidestValues) {
     check(w, "score screen");
 }
 
+TEST_F(ScreensText, ScoreScreenCardOfEveryChallenge) {
+    test::GameWorld w;
+    widest_player(w);
+    w.start("rm_menu");
+    for (int row = 0; row < game::run::kPracticeRows; ++row) {
+        w.game.run_end_row = row;
+        w.world().goto_screen("rm_score");
+        w.step();
+        ASSERT_EQ(w.count("score_cause"), 1);
+        check(w, "score screen, card of row " + std::to_string(row));
+    }
+}
+
+TEST_F(ScreensText, NewRecordBanner) {
+    test::GameWorld w;
+    w.start("rm_menu");
+    w.g().hiscore = kWidest - 1;
+    w.g().gamescore = kWidest;
+    w.world().goto_screen("rm_score");
+    w.step();
+    ASSERT_EQ(w.count("score_banner"), 1);
+    check(w, "new-record banner, locked");
+    w.run(60);
+    check(w, "new-record banner, open");
+}
+
 TEST_F(ScreensText, RunScoreDisplay) {
     test::GameWorld w;
     w.start("rm_game");
@@ -254,8 +282,10 @@ TEST_F(ScreensText, StatisticsWithFiveDigitsEverywhere) {
 
 TEST_F(ScreensText, ClueSheetAndConsole) {
     test::GameWorld w;
+    w.game.scoreboard = test::usable_scoreboard();  // the console needs a test board
     w.start("rm_clues");
     w.step();
+    ASSERT_EQ(w.count("scoreboard_console"), 1);
     check(w, "clues");
 }
 

@@ -241,6 +241,79 @@ await test('the app installs: a manifest and a service worker that plays offline
   await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null, null, { timeout: 10000 });
 });
 
+// ------------------------------------------------------------ the page around the game
+function keepShot(name, png) {
+  if (process.env.VIMBO_WEB_SHOTS) fs.writeFileSync(path.join(process.env.VIMBO_WEB_SHOTS, name), png);
+}
+
+await test('yes to leaving shows a farewell whose button starts the game again', async (page) => {
+  await page.goto(`${base}?nosw=1&seed=7&room=rm_menu&trace=1`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null);
+  const box = await page.locator('#field').boundingBox();
+  const at = (fx, fy) => [box.x + (fx * box.width) / 480, box.y + (fy * box.height) / 800];
+  await page.waitForTimeout(600);  // the menu's buttons are up
+  await page.keyboard.down('Backspace');
+  await page.waitForTimeout(100);
+  await page.keyboard.up('Backspace');
+  await page.waitForFunction(() => /"kind":"exit_yes"/.test(
+    VimboPage.game.UTF8ToString(VimboPage.game._vimbo_web_trace())));
+  assert.ok(await page.locator('#farewell').isHidden());
+  await page.mouse.click(...at(190, 500));
+  await page.waitForFunction(() => VimboPage.done);
+  await page.locator('#farewell').waitFor({ state: 'visible' });
+  keepShot('farewell.png', await page.screenshot());
+  await page.locator('#farewell button').click();
+  await page.waitForFunction(() => window.VimboPage && !VimboPage.done && VimboPage.firstFrameMs !== null,
+                             null, { timeout: 15000 });
+  assert.ok(await page.locator('#farewell').isHidden());
+});
+
+await test('on a tall phone the bands show the screen, darkened and blurred, not black', async (page) => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.goto(`${base}?nosw=1&seed=7&room=rm_menu`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null);
+  await page.waitForTimeout(800);
+  const field = await page.locator('#field').boundingBox();
+  const back = await page.locator('#backdrop').boundingBox();
+  assert.ok(field.y > 90, `the bands are there: the field starts at ${field.y}`);
+  assert.ok(back.x <= 0 && back.y <= 0 && back.x + back.width >= 390 && back.y + back.height >= 844,
+            `the copy covers the window: ${JSON.stringify(back)}`);
+  // What the bands show, as the page draws it: the screen's own colours,
+  // darker than the field itself.
+  const [copy, screen] = await page.evaluate(() => {
+    const mean = (c) => {
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let sum = 0;
+      for (let i = 0; i < d.length; i += 4) sum += d[i] + d[i + 1] + d[i + 2];
+      return sum / (d.length / 4) / 3;
+    };
+    const small = document.createElement('canvas');
+    small.width = 48;
+    small.height = 80;
+    small.getContext('2d').drawImage(document.getElementById('field'), 0, 0, 48, 80);
+    return [mean(document.getElementById('backdrop')), mean(small)];
+  });
+  assert.ok(copy > 10, `the copy is not black (mean ${copy.toFixed(1)})`);
+  assert.ok(copy < screen * 0.8, `the copy is darker than the screen (${copy.toFixed(1)}, ${screen.toFixed(1)})`);
+  keepShot('tall_phone.png', await page.screenshot());
+});
+
+await test('without a settings.ini the page asks for none and warns of nothing', async (page) => {
+  const asked = [];
+  const warnings = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') warnings.push(m.text()); });
+  await page.goto(`${base}?nosw=1&seed=7&room=rm_clues&trace=1`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null);
+  await page.waitForTimeout(300);
+  assert.ok(asked.includes('/page.json'), JSON.stringify(asked));
+  assert.ok(!asked.some((p) => p.endsWith('/settings.ini')), JSON.stringify(asked));
+  assert.deepEqual(warnings.filter((w) => /settings|scoreboard/i.test(w)), []);
+  // The sheet shows the game alone: no test console.
+  const trace = await page.evaluate(() => VimboPage.game.UTF8ToString(VimboPage.game._vimbo_web_trace()));
+  assert.doesNotMatch(trace, /scoreboard_console/);
+});
+
 server.close();
 await browser.close();
 console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');

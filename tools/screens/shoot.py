@@ -42,6 +42,7 @@ SCENES = {
     "score_after_record": ("rm_game", 310, 0, ["32 tap 240 540", "215 tap 240 400",
                                                 "290 tap 240 350"], None),
     "score_from_menu": ("rm_score", 30, 31, [], None),
+    "score_cause_card": ("rm_game", 150, 31, ["130 tap 240 400"], None),
     "score_offline_message": ("rm_score", 40, 31, ["30 tap 240 600"], None),
     "stats": ("rm_stats", 10, 12, [], (41, 98765)),
     "stats_empty": ("rm_stats", 10, 0, [], (0, 0)),

@@ -87,6 +87,11 @@ def icon_svg(sprite):
             f'<svg x="96" y="64" width="320" height="384" viewBox="{vb}">{inner}</svg></svg>')
 
 
+def page_json(folder):
+    """What the page learns of its folder before it starts the game."""
+    return json.dumps({"settings": (Path(folder) / "settings.ini").is_file()})
+
+
 def main():
     ap = argparse.ArgumentParser()
     for a in ("--wasm", "--assets", "--page", "--game-sources", "--out"):
@@ -126,6 +131,9 @@ def main():
                             str(icon)], check=True)
         icons.append({"src": png.name, "sizes": f"{size}x{size}", "type": "image/png",
                       "purpose": "any maskable"})
+    # Whether the page asks for settings.ini: only when the build has one
+    # (serve.py answers for the folder it serves).
+    (out / "page.json").write_text(page_json(out), encoding="utf-8")
     manifest = dict(MANIFEST, icons=icons)
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1), encoding="utf-8")
 

@@ -14,6 +14,7 @@ import argparse
 import functools
 import gzip
 import http.server
+import json
 import socket
 import sys
 from pathlib import Path
@@ -47,6 +48,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = Path(self.translate_path(self.path))
+        if path.name == "page.json":
+            return self.send_page_json(path.parent)
         if path.is_dir():
             path = path / "index.html"
         ctype = self.guess_type(str(path))
@@ -61,6 +64,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", ctype)
         self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return _Bytes(body)
+
+
+    def send_page_json(self, folder):
+        # The folder as served now: a settings.ini put in after the build counts.
+        body = json.dumps({"settings": (folder / "settings.ini").is_file()}).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         return _Bytes(body)

@@ -137,6 +137,7 @@ void GameMaster::on_create() {
     world().suspend_kind(kExitConfirmation);
     g().gamescore = 0;
     game().run_counted = false;  // a fresh run, not yet in the statistics
+    if (!game().practising) game().run_end_row = -1;
     create(kScoreDraw, 0, 0);
     set_timer(kTimerFirst, kOpeningDelay);
 }
@@ -148,6 +149,7 @@ void GameMaster::on_timer(int i) {
     }
     if (i == kTimerFirst) {
         // The first challenge of every run is a plain can.
+        game().live_row = row_of_case(0);
         create("game_can", kSpawnX, kSpawnY);
         return;
     }
@@ -161,12 +163,19 @@ void GameMaster::on_timer(int i) {
     draws.azar_can = r.range(0, kLastCan);
     draws.azar_false = r.range(0, kLastFalse);
     draws.azar_camo = r.range(0, kLastCamo);
-    const Spawn s = spawn_for(draws, r);
+    send(draws);
+}
+
+void GameMaster::send(const SpawnDraws& d) {
+    draws = d;
+    const Spawn s = spawn_for(draws, world().random());
+    game().live_row = row_of_case(draws.azar);
     create(s.kind, s.x, s.y);
 }
 
 void GameMaster::send_practice() {
-    const Spawn s = practice_spawn(practice_row(game()), world().random());
+    game().live_row = practice_row(game());
+    const Spawn s = practice_spawn(game().live_row, world().random());
     create(s.kind, s.x, s.y);
 }
 

@@ -35,6 +35,9 @@ class GameMaster final : public Actor {
 public:
     SpawnDraws draws;  // the draws of the last spawn
 
+    // Sends the challenge of these draws and notes its row of the sheet.
+    void send(const SpawnDraws& d);
+
 protected:
     void on_create() override;
     void on_timer(int i) override;

@@ -30,6 +30,8 @@ void GameGameover::on_create() {
         g().totalgames += 1;
         g().totalpoints += g().gamescore;
     }
+    // One challenge at a time: the last one sent is the one that failed.
+    if (!game().practising) game().run_end_row = game().live_row;
     world().each(kDirector, [](Entity& director) { director.remove(); });
     g().click = 0;
     if (!g().current_song.empty()) world().sound().pause(g().current_song);
@@ -66,9 +68,12 @@ void GameOverBanner::on_frame() {
 void GameOverBanner::on_release() {
     if (click_on != 1) return;
     if (game().practising) {
-        // Back to the sheet, with the music the run paused.
-        undo_practice_counts(game());
-        game().practising = false;
+        // Back to the score screen it came from, which resumes the music
+        // as it is left, or to the sheet, with the music the run paused.
+        if (finish_practice(game())) {
+            world().goto_screen(kScoreScreen);
+            return;
+        }
         if (!g().current_song.empty()) world().sound().resume(g().current_song);
         world().goto_screen(kSheetScreen);
         return;

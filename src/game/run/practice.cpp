@@ -65,6 +65,14 @@ int practice_row(const Game& game) {
     return game.practice_row >= 0 && game.practice_row < kPracticeRows ? game.practice_row : 0;
 }
 
+int row_of_case(int spawn_case) {
+    if (spawn_case < 0) return -1;
+    for (int row = 0; row < kPracticeRows; ++row) {
+        if (kRows[static_cast<std::size_t>(row)].spawn_case == spawn_case) return row;
+    }
+    return -1;
+}
+
 Spawn practice_spawn(int row, Random& random) {
     const PracticeRow& r = kRows[static_cast<std::size_t>(row)];
     if (r.practice_only()) return r.only;
@@ -79,6 +87,14 @@ Spawn practice_spawn(int row, Random& random) {
 void begin_practice(Game& game) {
     game.practising = true;
     game.before_practice = game.g;
+}
+
+bool finish_practice(Game& game) {
+    undo_practice_counts(game);
+    game.practising = false;
+    if (!game.practice_from_score) return false;
+    game.g.gamescore = game.before_practice.gamescore;
+    return true;
 }
 
 void undo_practice_counts(Game& game) {

@@ -44,6 +44,10 @@ const std::array<PracticeRow, kPracticeRows>& practice_rows();
 // The row to practise: the sheet's choice, the first row when none was made.
 int practice_row(const Game& game);
 
+// The sheet's row of a spawn case (the family a run's challenge belongs to),
+// -1 for a case that has none.
+int row_of_case(int spawn_case);
+
 // What practice of `row` sends next; the spawn cases draw their sub-choices
 // and places as the run does.
 Spawn practice_spawn(int row, Random& random);
@@ -52,5 +56,10 @@ Spawn practice_spawn(int row, Random& random);
 // whenever a piece of the run may have counted something.
 void begin_practice(Game& game);
 void undo_practice_counts(Game& game);
+
+// A practice run's banner was released: it is over. True when it leads back
+// to the score screen it was started from, which then shows the arcade run's
+// score again; false when it leads back to the sheet.
+bool finish_practice(Game& game);
 
 }  // namespace vimbo::game::run

@@ -1,5 +1,6 @@
 // The score screen and the online scoreboard client.
 #include "game/registry.hpp"
+#include "game/scores/cause_card.hpp"
 #include "game/scores/requests.hpp"
 #include "game/scores/score_screen.hpp"
 #include "game/scores/scoreboard.hpp"
@@ -15,6 +16,10 @@ void register_scores(World& world) {
     world.add_kind<ScoreBack>("score_back", "spr_score_back");
     world.add_kind<ScoreHttp>("score_http", "spr_score_http");
     world.add_kind<ScoreboardConsole>("scoreboard_console");
+    world.add_kind<ScoreCause>("score_cause", "spr_score_cause");
+    keep_sheet_pictures_for(world, "rm_score");
+    world.add_screen_way("rm_score", "rm_practice");
+    world.add_screen_way("rm_practice", "rm_score");
     world.hide_in_trace(scores::setting_query_keys());
 
     // The buttons come first so that a new-record banner, created by the

@@ -1,6 +1,7 @@
 #include "game/scores/score_screen.hpp"
 
 #include "core/number.hpp"
+#include "game/scores/cause_card.hpp"
 #include "game/scores/connectivity.hpp"
 #include "game/shell/saved_data.hpp"
 
@@ -19,6 +20,13 @@ constexpr double kBannerX = 240, kBannerY = 350;
 constexpr double kBannerXScale = 1.25, kBannerYScale = 1.5;
 constexpr double kScreenAnimSpeed = 0.2;
 constexpr int kNewRecordPriority = 20;
+// The record's number on the banner, under its ribbon, and the way on below it.
+constexpr double kBannerRecordY = 438;
+constexpr double kBannerRecordHalfWidth = 70;
+constexpr double kBannerHintY = 514;
+constexpr const char* kBannerHint = "TOCA PARA SEGUIR";
+constexpr const char* kHintFont = "fnt_ui";
+constexpr Color kHintColor = Color::rgb(0xFFD23F);
 
 // Normal display.
 constexpr double kNameX = 0, kNameY = 0;
@@ -70,6 +78,8 @@ void ScoreMaster::create_normal_display() {
     create("score_highscore", kHighscoreX, kHighscoreY);
     create("score_newscore", kNewscoreX, kNewscoreY);
     create("score_http", kEntryX, kEntryY);
+    // After a run, the challenge that ended it.
+    if (game().run_end_row >= 0) create("score_cause", kCauseCardX, kCauseCardY);
 }
 
 // ---------------------------------------------------------------- banner
@@ -84,6 +94,22 @@ void ScoreBanner::on_create() {
     world().sound().stop("snd_gameover");
     world().sound().play("snd_newrecord", kNewRecordPriority, false);
     save_hiscore(world(), g(), g().gamescore);
+}
+
+void ScoreBanner::on_draw(Canvas& c) {
+    draw_self(c);
+    // The number in a small box of the displays' look, clear of the confetti.
+    const double left = x - kBannerRecordHalfWidth, right = x + kBannerRecordHalfWidth;
+    const double top = kBannerRecordY - kInnerFrameInset;
+    const double bottom = kBannerRecordY + kValueHeight + kInnerFrameInset;
+    c.rect(left, top, right, bottom, kBoxFill, kBoxAlpha * alpha, false);
+    c.rect(left, top, right, bottom, kInnerFrame, alpha, true);
+    c.text(kScoreFont, number_text(g().hiscore), x, kBannerRecordY, Align::center, kValueColor,
+           alpha, 1);
+    const auto* master = world().first<ScoreMaster>();
+    if (master != nullptr && near(master->score_banner, 1)) {
+        c.text(kHintFont, kBannerHint, x, kBannerHintY, Align::center, kHintColor, alpha, 1);
+    }
 }
 
 void ScoreBanner::on_release() {
@@ -119,11 +145,17 @@ double ScoreNewscore::value_y() const {
 }
 
 // ---------------------------------------------------------------- buttons
+void leave_score_screen(World& world, const GlobalState& g, std::string_view target) {
+    world.sound().stop("snd_gameover");
+    world.sound().stop("snd_newrecord");
+    if (!g.current_song.empty()) world.sound().resume(g.current_song);
+    world.goto_screen(target);
+}
+
 void ScoreLeaveButton::on_release() {
-    world().sound().stop("snd_gameover");
-    world().sound().stop("snd_newrecord");
-    if (!g().current_song.empty()) world().sound().resume(g().current_song);
-    world().goto_screen(target());
+    game().run_end_row = -1;
+    game().practice_from_score = false;
+    leave_score_screen(world(), g(), target());
 }
 
 void ScoreRetry::on_create() {

@@ -7,6 +7,10 @@
 
 namespace vimbo::game {
 
+// Leaving the score screen for `target`: its sounds stop and the music the
+// run paused comes back.
+void leave_score_screen(World& world, const GlobalState& g, std::string_view target);
+
 // Decides between the banner and the normal display and keeps the offline
 // flag of the scoreboard up to date. Draws nothing.
 class ScoreMaster final : public Actor {
@@ -25,10 +29,12 @@ private:
 
 // "¡NUEVO RÉCORD!": saves the record the moment it appears and holds the
 // screen until the player dismisses it.
+// It shows the new record's number and, once it may be dismissed, how.
 class ScoreBanner final : public Actor {
 protected:
     void on_create() override;
     void on_release() override;
+    void on_draw(Canvas& c) override;
 };
 
 // A filled box framed by a double outline, holding the kind's picture and a
@@ -56,7 +62,7 @@ protected:
 };
 
 // Both buttons silence the score screen's sounds, bring the music back and
-// leave for their screen.
+// leave for their screen; the run's card stays behind.
 class ScoreLeaveButton : public Button {
 protected:
     void on_release() override;

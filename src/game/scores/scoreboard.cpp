@@ -21,6 +21,7 @@ constexpr double kOffline = 1;
 constexpr const char* kMessages = "spr_score_http_messages";
 constexpr int kNotSetUpFrame = 0;
 constexpr int kNoConnectionFrame = 1;
+constexpr int kNoRecordFrame = 2;
 
 // Console.
 constexpr double kEntryX = 240, kEntryY = 600;
@@ -81,6 +82,8 @@ void ScoreHttp::on_release() {
     // The player learns why the record was not sent.
     if (!s.enabled) {
         show_message(*this, kMessages, kNotSetUpFrame);
+    } else if (!(g().hiscore > 0)) {
+        show_message(*this, kMessages, kNoRecordFrame);
     } else if (near(g().score_http, kOffline)) {
         show_message(*this, kMessages, kNoConnectionFrame);
     }

@@ -37,6 +37,10 @@ constexpr double kTrackAlpha = 0.2, kThumbAlpha = 0.8;
 // A finger that moves this far before it lifts scrolls instead of tapping.
 constexpr double kDragThreshold = 12;
 
+// The scoreboard console's three lines, between the list and the back
+// button, when the settings name a test board.
+constexpr double kConsoleX = 240, kConsoleY = 604;
+
 constexpr int kRows = run::kPracticeRows;
 constexpr int kLastFirstRow = kRows - kSheetVisibleRows;
 
@@ -77,13 +81,16 @@ void draw_beard(const World& world, Canvas& c, const SpriteInfo& can, double cx,
     }
 }
 
-void draw_row(const World& world, Canvas& c, const run::PracticeRow& row, double top) {
+}  // namespace
+
+void draw_sheet_row(const World& world, Canvas& c, const run::PracticeRow& row, double left,
+                    double top) {
     const bool two = !row.pictures[1].sprite.empty();
     const double w = two ? (kPictureWidth - kPictureGap) / 2 : kPictureWidth;
     const double cy = top + kSheetRowHeight / 2;
     for (int k = 0; k < (two ? 2 : 1); ++k) {
         const run::Picture& p = row.pictures[static_cast<std::size_t>(k)];
-        const double cx = kPictureLeft + w / 2 + k * (w + kPictureGap);
+        const double cx = left + w / 2 + k * (w + kPictureGap);
         if (const SpriteInfo* s = p.under.empty() ? nullptr : world.find_sprite(p.under)) {
             draw_picture(c, *s, 0, cx, cy, w, kPictureHeight);
         }
@@ -92,14 +99,23 @@ void draw_row(const World& world, Canvas& c, const run::PracticeRow& row, double
             if (p.beard) draw_beard(world, c, *s, cx, cy, w, kPictureHeight);
         }
     }
-    c.text(kFont, std::string(row.name), kTextX, top + kNameDown, Align::left, kHeading, 1,
+    const double text_x = left + (kTextX - kPictureLeft);
+    c.text(kFont, std::string(row.name), text_x, top + kNameDown, Align::left, kHeading, 1,
            kNameScale);
-    c.text(kFont, std::string(row.rule), kTextX, top + kRuleDown, Align::left, kWhite, 1,
+    c.text(kFont, std::string(row.rule), text_x, top + kRuleDown, Align::left, kWhite, 1,
            kRuleScale);
-    if (row.practice_only()) {
-        c.text(kFont, kPracticeOnly, kMarkX, top + kMarkDown, Align::right, kPracticeMark, 1,
-               kMarkScale);
-    }
+}
+
+void draw_sheet_mark(Canvas& c, std::string_view mark, double right, double top) {
+    c.text(kFont, std::string(mark), right, top + kMarkDown, Align::right, kPracticeMark, 1,
+           kMarkScale);
+}
+
+namespace {
+
+void draw_row(const World& world, Canvas& c, const run::PracticeRow& row, double top) {
+    draw_sheet_row(world, c, row, kPictureLeft, top);
+    if (row.practice_only()) draw_sheet_mark(c, kPracticeOnly, kMarkX, top);
 }
 
 }  // namespace
@@ -125,6 +141,7 @@ int MenuCluesSheet::row_at(double py) const {
 
 void MenuCluesSheet::on_create() {
     anim_speed = 0;
+    if (game().scoreboard.names_test_board()) create("scoreboard_console", kConsoleX, kConsoleY);
     // Back from practice, the row just practised is in view.
     first_row =
         game().practice_row >= 0 ? clamp_first(game().practice_row - kSheetVisibleRows / 2) : 0;
@@ -142,6 +159,7 @@ void MenuCluesSheet::on_release() {
     const int row = row_at(world().touch_y());
     if (row < 0) return;
     game().practice_row = row;
+    game().practice_from_score = false;
     world().goto_screen(run::kPracticeScreen);
 }
 

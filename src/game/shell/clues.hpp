@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "game/game.hpp"
+#include "game/run/practice.hpp"
 
 namespace vimbo::game {
 
 // The sprites the sheet pictures, in its order.
 std::vector<std::string_view> clue_sheet_sprites();
+
+// One row of the sheet, `left` and `top` its top-left corner: its picture,
+// and its name and rule beside it, as the sheet draws it.
+void draw_sheet_row(const World& world, Canvas& c, const run::PracticeRow& row, double left,
+                    double top);
+// A small mark at the right of a row's name line, ending at `right`.
+void draw_sheet_mark(Canvas& c, std::string_view mark, double right, double top);
 
 // Where the sheet's rows stand: the top of the list, a row's height and how
 // many rows show at once.

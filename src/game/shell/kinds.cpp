@@ -22,10 +22,8 @@ constexpr int kBackgroundLayer = 4;
 constexpr double kBackRoomX = 410, kBackRoomY = 760;
 // The way to the challenge sheet, in the menu's free top-right corner.
 constexpr double kCluesButtonX = 430, kCluesButtonY = 46;
-// The sheet's list, and the scoreboard console's three lines between it and
-// the back button.
+// The sheet's list.
 constexpr double kSheetX = 8, kSheetY = 70;
-constexpr double kConsoleX = 240, kConsoleY = 604;
 
 // The fifth layer shows the screen's picture, the others none.
 std::array<std::string, 8> backgrounds(const char* picture) {
@@ -55,6 +53,8 @@ void register_shell(World& world) {
     world.add_kind<TitleAnimation1>("title_animation_1", "spr_title_animation_1");
     world.add_kind<TitleAnimation2>("title_animation_2", "spr_title_animation_2");
     world.add_kind<DrawVersion>("draw_version");
+    // Its press area is the field: the title's own background picture.
+    world.add_kind<TitleSkip>("title_skip", kTitleBackground);
 
     // Name keyboard.
     world.add_kind<TitleKbMaster>("title_kb_master");
@@ -72,6 +72,7 @@ void register_shell(World& world) {
     add_nav_button(world, "menu_button_mini", "spr_menu_button_mini", "rm_minigames");
     world.add_kind<MenuButtonCredits>("menu_button_credits", "spr_credits_button_locked");
     world.add_kind<MenuClues>("menu_clues", "spr_menu_button_clues");
+    world.add_kind<MenuTutoHint>("menu_tuto_hint");
     world.add_kind<MenuBackgroundButton>("menu_background_button");
     world.add_kind<BackRoom>("back_room", "spr_back_room");
     world.add_kind<DrawName>("draw_name");
@@ -124,7 +125,6 @@ void register_shell(World& world) {
                             backgrounds(kPlainBackground)});
     world.add_screen(Screen{"rm_clues",
                             {{"menu_clues_sheet", kSheetX, kSheetY},
-                             {"scoreboard_console", kConsoleX, kConsoleY},
                              {"back_room", kBackRoomX, kBackRoomY},
                              {"master_pause", 0, 0}},
                             backgrounds(kPlainBackground)});

@@ -1,5 +1,8 @@
 #include "game/shell/menu.hpp"
 
+#include <numbers>
+
+#include "core/maths.hpp"
 #include "core/number.hpp"
 
 namespace vimbo::game {
@@ -14,6 +17,9 @@ constexpr int kCreditsOpenFrames = 1800;
 constexpr double kGrowStep = 0.05;
 constexpr double kButtonSpeed = 0.25;
 constexpr double kCreditsOpenSpeed = 0.4;
+// Lock frames of the credits: the points missing, or only the minute.
+constexpr int kCreditsPointsLock = 0;
+constexpr int kCreditsMinuteLock = 8;
 
 constexpr double kExitX = 240, kExitY = 400;
 constexpr double kSwitchX = 48, kSwitchY = 752;
@@ -25,6 +31,20 @@ constexpr double kLockDim = 0.75;
 constexpr double kLockDepth = -500;  // over every screen, under the exit question
 
 constexpr double kNameX = 240, kNameY = 25;
+
+// The newcomer's hint: the glow around the tutorial button, and the line in
+// a box of its own under the name, clear of the way to the sheet.
+constexpr double kCourse1Passed = 1;
+constexpr double kNewcomerRuns = 3;
+constexpr int kPulseFrames = 60;  // one slow breath a second
+constexpr double kGlowLow = 0.25, kGlowHigh = 0.9;
+constexpr double kGlowGap = 3;  // from the button's edge to the first ring, and between rings
+constexpr int kGlowRings = 3;
+constexpr Color kGlow = Color::rgb(0xFFD23F);
+constexpr double kHintLeft = 24, kHintRight = 384, kHintTop = 84, kHintBottom = 118;
+constexpr double kHintScale = 0.72;
+constexpr double kHintAlpha = 0.7;
+constexpr double kHintTextDown = 6;
 
 }  // namespace
 
@@ -79,8 +99,39 @@ void MenuCanStart::on_frame() {
         create("menu_button_score", x, y);
         create("menu_button_stats", x, y);
         if (reached(g().hiscore, kMiniGamesRecord)) create("menu_button_mini", x, y);
+        if (newcomer(g())) create("menu_tuto_hint", 0, 0);
         appear_buttons = 1;
     }
+}
+
+// ---------------------------------------------------------------- newcomer
+bool newcomer(const GlobalState& g) {
+    return !reached(g.tuto_a, kCourse1Passed) && g.totalgames < kNewcomerRuns;
+}
+
+void MenuTutoHint::on_create() {
+    anim_speed = 0;
+    age_ = 0;
+}
+
+void MenuTutoHint::on_frame() {
+    age_ = (age_ + 1) % kPulseFrames;
+}
+
+void MenuTutoHint::on_draw(Canvas& c) {
+    if (const Entity* button = world().first("menu_button_tuto")) {
+        const double phase = 2 * std::numbers::pi * age_ / kPulseFrames;
+        const double glow = kGlowLow + (kGlowHigh - kGlowLow) * (1 - maths::cos(phase)) / 2;
+        const Box b = button->box();
+        for (int ring = 1; ring <= kGlowRings; ++ring) {
+            const double d = kGlowGap * ring;
+            c.rect(b.left - d, b.top - d, b.right + d, b.bottom + d, kGlow, glow / ring, true);
+        }
+    }
+    c.rect(kHintLeft, kHintTop, kHintRight, kHintBottom, kBlack, kHintAlpha, false);
+    c.rect(kHintLeft, kHintTop, kHintRight, kHintBottom, kGlow, 1, true);
+    c.text("fnt_ui", kLine, (kHintLeft + kHintRight) / 2, kHintTop + kHintTextDown, Align::center,
+           kGlow, 1, kHintScale);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -109,7 +160,8 @@ void MenuButtonCredits::on_release() {
     if (sprite_name() == "spr_credits_button") {
         world().goto_screen("rm_credits");
     } else {
-        show_lock(*this, 0);
+        const bool points_won = reached(g().hiscore, kCreditsRecord);
+        show_lock(*this, points_won ? kCreditsMinuteLock : kCreditsPointsLock);
     }
 }
 

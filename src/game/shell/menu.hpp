@@ -31,6 +31,24 @@ protected:
     void on_frame() override;
 };
 
+// True for a newcomer: course 1 not passed and fewer than three runs played.
+bool newcomer(const GlobalState& g);
+
+// For a newcomer, the tutorial button glows in a slow pulse and a line near
+// the top of the menu points there. It draws only; it takes no touch.
+class MenuTutoHint final : public Actor {
+public:
+    static constexpr const char* kLine = "¿NUEVO? EMPIEZA POR EL TUTORIAL";
+
+protected:
+    void on_create() override;
+    void on_frame() override;
+    void on_draw(Canvas& c) override;
+
+private:
+    int age_ = 0;  // frames since it appeared: the pulse's clock
+};
+
 // A navigation button of the menu: a release leads to its screen.
 class MenuNavButton final : public Button {
 public:

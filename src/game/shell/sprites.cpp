@@ -44,7 +44,7 @@ void add_ui_sprites(World& world) {
 
     // Panels and overlays.
     SpritesFor(world, {"rm_menu", "rm_minigames", "rm_music"})
-        .add({"spr_locked_messages", 8, 400, 260, 200, 130});
+        .add({"spr_locked_messages", 9, 400, 260, 200, 130});
     world.add_sprite({"spr_exit_game", 1, 400, 260, 200, 130});
     world.add_sprite({"spr_exit_buttons", 2, 90, 70, 45, 35});
     world.add_sprite({"spr_pause", 1, 480, 800, 0, 0});
@@ -64,10 +64,13 @@ void add_ui_sprites(World& world) {
     world.add_sprite({"spr_score_retry", 4, 180, 80, 90, 40});
     world.add_sprite({"spr_score_back", 1, 180, 80, 90, 40});
     world.add_sprite({"spr_score_http", 1, 300, 70, 150, 35});
-    // Why the record was not posted: 0 no scoreboard set up, 1 no connection.
+    // Why the record was not posted: 0 no scoreboard set up, 1 no connection,
+    // 2 no record yet.
     SpritesFor(world, {"rm_score", "rm_clues"})
-        .add({"spr_score_http_messages", 2, 400, 260, 200, 130});
+        .add({"spr_score_http_messages", 3, 400, 260, 200, 130});
     world.add_sprite({"spr_back_credits", 1, 220, 80, 110, 40});
+    // The card of the challenge that ended the run.
+    SpritesFor(world, {"rm_score"}).add({"spr_score_cause", 1, 448, 64, 224, 32});
 }
 
 }  // namespace vimbo::game

@@ -28,6 +28,10 @@ constexpr double kStage1bSpeed = 0.3;
 constexpr double kStage1cSpeed = 0.2;
 constexpr double kStage2Speed = 0.25;
 
+constexpr const char* kFirstJingle = "snd_intro1_happyalley";
+constexpr const char* kSecondJingle = "snd_intro2_happyalley";
+constexpr int kIntroTimers = 4;
+
 constexpr double kVersionX = 240, kVersionY = 760;
 constexpr const char* kVersion = "v: 1.0";
 
@@ -82,7 +86,8 @@ void TitleTitle::on_create() {
     title_start = 0;
     xscale = yscale = 0;
     anim_speed = 0;
-    world().sound().play("snd_intro1_happyalley", kJinglePriority, false);
+    world().sound().play(kFirstJingle, kJinglePriority, false);
+    create("title_skip", 0, 0);
     set_timer(0, kTitleGrowsAt);
     set_timer(1, kFirstStageAt);
     set_timer(2, kSecondJingleAt);
@@ -98,7 +103,7 @@ void TitleTitle::on_timer(int i) {
             create("title_animation_1", kStageX, kStageY);
             break;
         case 2:
-            world().sound().play("snd_intro2_happyalley", kJinglePriority, false);
+            world().sound().play(kSecondJingle, kJinglePriority, false);
             set_timer(3, kMusicAfterJingle);
             break;
         case 3:
@@ -107,6 +112,20 @@ void TitleTitle::on_timer(int i) {
         default:
             break;
     }
+}
+
+void TitleTitle::skip_intro() {
+    for (int i = 0; i < kIntroTimers; ++i) set_timer(i, -1);
+    world().sound().stop(kFirstJingle);
+    world().sound().stop(kSecondJingle);
+    if (g().current_song.empty()) start_first_track(world(), g());
+    title_start = 1;
+    xscale = yscale = 1;
+    auto* first = world().first<TitleAnimation1>();
+    if (first == nullptr) {
+        first = dynamic_cast<TitleAnimation1*>(create("title_animation_1", kStageX, kStageY));
+    }
+    if (first != nullptr) first->skip_to_last_stage();
 }
 
 void TitleTitle::on_frame() {
@@ -131,6 +150,12 @@ void TitleAnimation1::on_timer(int i) {
     animation = 1;
 }
 
+void TitleAnimation1::skip_to_last_stage() {
+    set_timer(0, -1);
+    animation = 1;
+    on_animation_end();
+}
+
 void TitleAnimation1::on_animation_end() {
     if (animation != 1) return;
     animation = 0;
@@ -146,6 +171,7 @@ void TitleAnimation1::on_animation_end() {
 void TitleAnimation2::on_create() {
     depth = -1;  // over the first stage, which keeps looping unseen beneath
     keyboard = 0;
+    world().each("title_skip", [](Entity& skip) { skip.remove(); });
     if (g().playername == "000") create("title_kb_master", 0, 0);
     anim_speed = kStage2Speed;
 }
@@ -156,6 +182,18 @@ void TitleAnimation2::on_timer(int i) {
 
 void TitleAnimation2::on_release() {
     if (keyboard == 0) world().goto_screen("rm_menu");
+}
+
+// ---------------------------------------------------------------- skip
+void TitleSkip::on_create() {
+    anim_speed = 0;
+    visible = false;
+}
+
+void TitleSkip::on_press() {
+    world().claim_touch();
+    if (auto* title = world().first<TitleTitle>()) title->skip_intro();
+    remove();
 }
 
 // ---------------------------------------------------------------- version

@@ -36,6 +36,11 @@ class TitleTitle final : public Actor {
 public:
     double title_start = 0;
 
+    // Everything the intro would do before the last stage is ready, done at
+    // once: the title at full size, the music started, the jingles silenced
+    // and the last stage in place (with the name keyboard on a first launch).
+    void skip_intro();
+
 protected:
     void on_create() override;
     void on_timer(int i) override;
@@ -45,6 +50,9 @@ protected:
 class TitleAnimation1 final : public Actor {
 public:
     double animation = 0;
+
+    // Straight to the end of its second picture: the last stage appears.
+    void skip_to_last_stage();
 
 protected:
     void on_create() override;
@@ -60,6 +68,15 @@ protected:
     void on_create() override;
     void on_timer(int i) override;
     void on_release() override;
+};
+
+// A press anywhere during the intro skips it; that touch does nothing else.
+// It covers the field unseen and goes when the last stage appears.
+class TitleSkip final : public Actor {
+protected:
+    void on_create() override;
+    void on_press() override;
+    void on_draw(Canvas&) override {}
 };
 
 // Drawn over the screen, so that the name keyboard's band never hides it.

@@ -71,6 +71,34 @@
   window.addEventListener('resize', layout);
   layout();
 
+  // ------------------------------------------------------------ the bands
+  // Where the window is taller or wider than the field, the bands beside it
+  // show the screen shown, stretched over the whole window, darkened and
+  // blurred, a few times a second. The blur is drawn into the small copy,
+  // which the browser then only scales: no filter to composite each frame.
+  const BACKDROP_MS = 250;
+  const BACKDROP_OVERSCAN = 1.1;  // past the window's edges
+  const BACKDROP_LOOK = 'blur(2px) brightness(0.45) saturate(1.2)';
+  const backdrop = document.getElementById('backdrop');
+  const backdropCtx = backdrop.getContext('2d', { alpha: false });
+  function layoutBackdrop() {
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    const k = Math.max(vw / FIELD_W, vh / FIELD_H) * BACKDROP_OVERSCAN;
+    backdrop.style.width = FIELD_W * k + 'px';
+    backdrop.style.height = FIELD_H * k + 'px';
+    backdrop.style.left = (vw - FIELD_W * k) / 2 + 'px';
+    backdrop.style.top = (vh - FIELD_H * k) / 2 + 'px';
+  }
+  function copyToBackdrop() {
+    backdropCtx.filter = BACKDROP_LOOK;
+    backdropCtx.drawImage(canvas, 0, 0, backdrop.width, backdrop.height);
+  }
+  window.addEventListener('resize', layoutBackdrop);
+  layoutBackdrop();
+  if (!scripted) setInterval(copyToBackdrop, BACKDROP_MS);
+  page.copyToBackdrop = copyToBackdrop;
+
   // ------------------------------------------------------------ drawing
   // Pictures load when first drawn (or ahead, after the first frame); one
   // that has not come in yet is left out of the frame.
@@ -510,10 +538,29 @@
   page.finished = function (report) {
     page.report = report;
     page.done = true;
+    let quit = false;
+    try { quit = JSON.parse(report).quit === true; } catch (e) { /* figures, not a report */ }
+    if (quit) farewell();
   };
+
+  // The player said yes to leaving: the sounds stop and a button starts the
+  // game again, since a page cannot close its own tab.
+  const farewellBox = document.getElementById('farewell');
+  function farewell() {
+    if (audio.ctx) audio.ctx.suspend();
+    farewellBox.hidden = false;
+  }
+  farewellBox.querySelector('button').addEventListener('click', () => location.reload());
 
   function fetchText(url) {
     return fetch(url, { cache: 'no-cache' }).then((r) => (r.ok ? r.text() : null), () => null);
+  }
+  // Whether the build, or the server, has a settings.ini: a page without one
+  // does not ask for it.
+  function withSettings() {
+    return fetch('page.json', { cache: 'no-cache' })
+      .then((r) => (r.ok ? r.json() : {}), () => ({}))
+      .then((p) => p.settings === true, () => false);
   }
 
   async function boot() {
@@ -523,7 +570,7 @@
     const [sprites, fonts, settings, script] = await Promise.all([
       fetch('sprites.json').then((r) => r.json()),
       fetch('fonts.json').then((r) => r.json()),
-      fetchText('settings.ini'),
+      withSettings().then((has) => (has ? fetchText('settings.ini') : null)),
       params.has('script') ? fetchText(params.get('script')) : Promise.resolve(null),
     ]);
     if (settings !== null) page.files.settings = settings;
@@ -535,7 +582,8 @@
     window.Module = {
       canvas,
       print: (t) => console.log(t),
-      printErr: (t) => console.warn(t),
+      // Playing without a scoreboard is how the game comes: no warning.
+      printErr: (t) => (/^vimbo: playing offline/.test(t) ? console.info(t) : console.warn(t)),
       onRuntimeInitialized() { page.game = window.Module; },
     };
     page.game = null;

@@ -1,6 +1,7 @@
 // The offline copy: every file of this build is kept on the first visit and
 // served from there afterwards; a new build replaces the old copy. The
-// optional settings.ini is asked for on the network first.
+// optional settings.ini, and page.json which says whether there is one, are
+// asked for on the network first.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -20,7 +21,7 @@ self.addEventListener('activate', (e) => {
 self.addEventListener('fetch', (e) => {
   const url = new URL(e.request.url);
   if (e.request.method !== 'GET' || url.origin !== self.location.origin) return;
-  if (url.pathname.endsWith('/settings.ini')) {
+  if (url.pathname.endsWith('/settings.ini') || url.pathname.endsWith('/page.json')) {
     e.respondWith(fetch(e.request).then((r) => {
       if (r.ok) {
         const copy = r.clone();

@@ -474,17 +474,27 @@ def make_messages():
         d.add(text("BLOQUEADO", 200, 146, 40, fill="#ff6b5a", ow=4, shadow=INK))
         d.add(text(f"CONSIGUE {n} PUNTOS", 200, 204, 23, fill=YELLOW, ow=3))
         save_frame(d, "spr_locked_messages", f)
+    # The credits with the points won: what is missing is the minute on the menu.
+    d = Doc(400, 260)
+    d.add(*panel(d, 0, 0, 400, 260))
+    d.add(*padlock(200, 64, 62))
+    d.add(text("BLOQUEADO", 200, 146, 40, fill="#ff6b5a", ow=4, shadow=INK))
+    d.add(text("FALTA 1 MINUTO EN EL MENÚ", 200, 204, 23, fill=YELLOW, ow=3, maxw=350))
+    save_frame(d, "spr_locked_messages", len(goals))
 
-    # Why "RANKING ONLINE" sent nothing: no scoreboard set up, or no connection.
-    for f, (title, line) in enumerate((("RANKING", "NO CONFIGURADO"), ("SIN CONEXIÓN", "RÉCORD NO ENVIADO"))):
+    # Why "RANKING ONLINE" sent nothing: no scoreboard set up, no connection,
+    # or no record yet to send.
+    for f, (title, line) in enumerate((("RANKING", "NO CONFIGURADO"), ("SIN CONEXIÓN", "RÉCORD NO ENVIADO"),
+                                       ("SIN RÉCORD", "NADA QUE ENVIAR AÚN"))):
         d = Doc(400, 260)
         d.add(*panel(d, 0, 0, 400, 260, col="#3b2a63", border="#b9a6ff"))
         d.add(*globe(d, 200, 66, 40))
         if f == 1:  # the globe crossed out
             d.add(path("M170 36 L230 96", stroke=INK, sw=12))
             d.add(path("M170 36 L230 96", stroke="#ff6b5a", sw=6))
-        d.add(text(title, 200, 148, 36 if f == 0 else 34, fill="#ff6b5a", ow=4, shadow=INK))
-        d.add(text(line, 200, 204, 23, fill="#ffd23f", ow=3))
+        d.add(text(title, 200, 148, 36 if f == 0 else 34, fill="#ff6b5a" if f < 2 else YELLOW, ow=4, shadow=INK,
+                   maxw=350))
+        d.add(text(line, 200, 204, 23, fill="#ffd23f" if f < 2 else "#fff", ow=3, maxw=350))
         save_frame(d, "spr_score_http_messages", f)
 
     d = Doc(400, 260)
@@ -638,6 +648,13 @@ def make_score():
     d.add(*button(d, 0, 0, 300, 70, "#7a4fd6", "RANKING ONLINE", 24, icon=lambda x, y: globe(d, x, y, 20), icon_w=40,
                   gap_icon=8, tgap=0.8))
     save(d, "spr_score_http")
+
+    # The card of the challenge that ended the run: a sheet row's picture and
+    # texts stand on it, drawn by the game.
+    d = Doc(448, 64)
+    d.add(rect(1.5, 1.5, 445, 61, rx=10, fill="#1b2340", opacity=0.92, stroke="#ff6b5a", sw=3))
+    d.add(rect(6, 6, 436, 52, rx=7, fill="none", stroke="#f2c14e", sw=1, opacity=0.6))
+    save(d, "spr_score_cause")
 
 
 def main():
