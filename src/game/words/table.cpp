@@ -60,6 +60,11 @@ const std::vector<Words>& all_words() {
         {"LETRAS", "LETTERS"},
         {"TÓCALAS EN ORDEN ALFABÉTICO", "TAP THEM FROM A TO Z"},
 
+        // The score screen's card and the record banner, and the menu's hint.
+        {"TOCA PARA PRACTICAR", "TAP TO PRACTISE"},
+        {"TOCA PARA SEGUIR", "TAP TO GO ON"},
+        {"¿NUEVO? EMPIEZA POR EL TUTORIAL", "NEW HERE? START WITH THE TUTORIAL"},
+
         // The statistics: counts of each way a run ended, then the totals.
         {"LATA NORMAL: #", "PLAIN CAN:   #"},
         {"GATO NORMAL: #", "PLAIN CAT:   #"},
