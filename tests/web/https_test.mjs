@@ -17,8 +17,9 @@ import path from 'node:path';
 import { args, launchProfileChromium } from './harness.mjs';
 
 const SKIPPED = 77;
-const PLAYER = 'PHONEFAN';
-const RECORD = 77;
+// A name and a record of this run only: the service's scores stay between runs.
+const PLAYER = `PHONE${crypto.randomInt(100000, 999999)}`;
+const RECORD = crypto.randomInt(1000, 999999);
 
 const opts = args();
 const base = process.env.VIMBO_HTTPS_URL;

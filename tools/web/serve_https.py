@@ -6,10 +6,11 @@ the service on a loopback port behind it, and a settings.ini for the page
 that points the game at the service through the proxy.
 
 usage: serve_https.py --web DIR --scoreboard BINARY [--port N] [--state DIR]
-                      [-- COMMAND...]
+                      [--fresh] [-- COMMAND...]
 
 The state folder (default build/https) keeps the service's settings and
-scores and Caddy's authority between runs. With a COMMAND, it runs once the
+scores and Caddy's authority between runs (--fresh: a new board, with new
+keys and no scores). With a COMMAND, it runs once the
 site answers, with VIMBO_HTTPS_URL, VIMBO_CADDY_ROOT (the authority's
 certificate) and VIMBO_SCOREBOARD_SETTINGS in its environment; then both
 servers stop and its exit code is returned. Without one, serves until Ctrl+C.
@@ -59,6 +60,7 @@ def main():
     ap.add_argument("--scoreboard", required=True)
     ap.add_argument("--port", type=int, default=8443, help="0 picks a free one")
     ap.add_argument("--state", type=Path, default=ROOT / "build" / "https")
+    ap.add_argument("--fresh", action="store_true")
     a = ap.parse_args(argv)
     caddy = shutil.which("caddy")
     if caddy is None:
@@ -70,6 +72,8 @@ def main():
     port = a.port or setup.free_loopback_port()
     url = f"https://127.0.0.1:{port}"
     state = a.state.resolve()
+    if a.fresh:
+        shutil.rmtree(state / "scoreboard", ignore_errors=True)
     (state / "page").mkdir(parents=True, exist_ok=True)
     settings, service_port = prepare_service(a.scoreboard, state, url)
     (state / "page" / "settings.ini").write_text(
