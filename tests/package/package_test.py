@@ -101,6 +101,10 @@ def check_installed_files(version):
           Path("/usr/share/vimbo-web/screenshots/run_can.png").is_file() and
           not Path("/usr/share/vimbo-web/settings.ini").exists(),
           "the browser build is under /usr/share/vimbo-web, without settings")
+    metainfo = Path("/usr/share/metainfo/org.example.vimbo.metainfo.xml").read_text()
+    shots = re.findall(r"<image[^>]*>[^<]*/([^/<]+\.png)</image>", metainfo)
+    check(shots and all(Path(f"/usr/share/vimbo-web/screenshots/{s}").is_file() for s in shots),
+          f"vimbo-web serves every screenshot the AppStream entry names {shots}")
     check(Path("/usr/share/doc/vimbo-web/examples/Caddyfile").is_file(),
           "the example Caddyfile comes with vimbo-web")
 
