@@ -41,7 +41,12 @@ std::string usage_text() {
            "  --trace FILE        writes the trace (JSON lines); - writes standard output\n"
            "  --screenshot F:FILE saves frame F (from 0) as a 480x800 PNG; may repeat\n"
            "  --list-rooms        prints the name of every room, one a line\n"
-           "  --help              prints this text\n";
+           "  --help              prints this text\n"
+           "  --version           prints the version\n";
+}
+
+std::string version_text() {
+    return std::string("vimbo ") + VIMBO_VERSION + "\n";
 }
 
 std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostream& err) {
@@ -64,6 +69,9 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+            return o;
+        } else if (a == "--version") {
+            o.version = true;
             return o;
         } else if (a == "--list-rooms") {
             o.list_rooms = true;

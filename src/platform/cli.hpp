@@ -23,6 +23,7 @@ struct Screenshot {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool list_rooms = false;
     bool headless = false;
     std::int64_t frames = 0;
@@ -42,6 +43,9 @@ struct Options {
 
 // The usage text printed by --help.
 std::string usage_text();
+
+// "vimbo 1.0": the line printed by --version (the version of the build).
+std::string version_text();
 
 // Reads the arguments after the program name. On a bad argument writes one
 // line to `err` and returns nothing (the program then exits with 2).

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
         std::cout << vimbo::usage_text();
         return 0;
     }
+    if (options->version) {
+        std::cout << vimbo::version_text();
+        return 0;
+    }
     if (options->list_rooms) {
         vimbo::list_rooms(std::cout);
         return 0;

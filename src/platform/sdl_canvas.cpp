@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/font_table.hpp"
@@ -78,6 +80,14 @@ std::string find_asset_dir() {
     if (char* p = SDL_GetBasePath()) {
         base = p;
         SDL_free(p);
+    }
+    // The build tree keeps them beside the binary; an installed game
+    // (/usr/games/vimbo) finds them in ../share/games/vimbo.
+    std::error_code ec;
+    const std::string installed = base + "../share/games/vimbo";
+    if (!std::filesystem::is_directory(base + "assets", ec) &&
+        std::filesystem::is_directory(installed, ec)) {
+        return installed;
     }
     return base + "assets";
 }

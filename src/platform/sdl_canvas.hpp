@@ -31,7 +31,8 @@
 namespace vimbo {
 
 // The asset folder: $VIMBO_ASSETS when set, else "assets" next to the
-// executable.
+// executable (the build tree), else "../share/games/vimbo" from the
+// executable's folder (installed in /usr/games).
 std::string find_asset_dir();
 
 struct TextureDeleter {

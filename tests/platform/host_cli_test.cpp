@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ TEST(Cli, HelpWinsOverEverythingElse) {
         EXPECT_TRUE(o->help);
     }
     EXPECT_NE(usage_text().find("--headless"), std::string::npos);
+}
+
+TEST(Cli, VersionIsTheBuildsProjectVersion) {
+    const auto o = parse({"--version", "--bogus"});
+    ASSERT_TRUE(o.has_value());
+    EXPECT_TRUE(o->version);
+    EXPECT_FALSE(parse({})->version);
+    EXPECT_TRUE(std::regex_match(version_text(), std::regex("vimbo [0-9]+(\\.[0-9]+)+\n")))
+        << version_text();
+    EXPECT_NE(usage_text().find("--version"), std::string::npos);
 }
 
 TEST(Cli, RejectsBadArgumentsWithOneLine) {

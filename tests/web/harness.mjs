@@ -58,6 +58,15 @@ export async function launchChromium(executablePath) {
   return chromium.launch({ executablePath, args: ['--autoplay-policy=no-user-gesture-required'] });
 }
 
+// A chromium with a profile of its own in `userDataDir` (not incognito, so
+// the page can be installed): its one context, or null without playwright-core.
+export async function launchProfileChromium(executablePath, userDataDir, args, options = {}) {
+  const modulePath = path.join(HERE, 'node_modules', 'playwright-core', 'index.mjs');
+  if (!fs.existsSync(modulePath)) return null;
+  const { chromium } = await import(modulePath);
+  return chromium.launchPersistentContext(userDataDir, { executablePath, args, ...options });
+}
+
 // One headless run of the native game: its trace, its stderr and the
 // screenshots asked for (frame -> PNG file).
 export function nativeRun(binary, { seed, room, frames, script, shots = [], saveDir }) {
