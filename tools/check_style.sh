@@ -27,7 +27,10 @@ case "${1:-}" in
     [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; exit 1; }
     # -w: compiler warnings are GCC's business (-Werror in every build), not clang's.
     # src/web is compiled by emscripten alone (its own -Werror build), not in $build.
+    # Each run's output is written in one piece, so that parallel runs cannot
+    # interleave their "N warnings generated." lines with each other.
     out=$(sources | grep '\.cpp$' | grep -v '^src/web/' | xargs -P "${VIMBO_JOBS:-$(nproc 2>/dev/null || echo 2)}" -n 4 \
+          sh -c 'said=$("$0" "$@" 2>&1); [ -z "$said" ] || printf "%s\n" "$said"' \
           "$tidy" -p "$build" --quiet --extra-arg=-w 2>&1 |
           grep -v -e '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' \
                   -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter' \

@@ -210,7 +210,10 @@ for (const viewport of [{ width: 1000, height: 900 }, { width: 400, height: 900 
     await page.waitForFunction(() => /"kind":"game_can"/.test(
       VimboPage.game.UTF8ToString(VimboPage.game._vimbo_web_trace())), null, { timeout: 10000 });
     await page.mouse.click(...at(240, 540));
-    await page.waitForTimeout(300);
+    // The popup comes in the frame after the tap; a loaded machine may take a while to draw it.
+    await page.waitForFunction(() => /"ev":"create","kind":"game_points_plus1"/.test(
+      VimboPage.game.UTF8ToString(VimboPage.game._vimbo_web_trace())), null, { timeout: 5000 })
+      .catch(() => {});
     assert.match(await trace(), /"ev":"create","kind":"game_points_plus1"/, 'the can was not tapped');
   });
 }
