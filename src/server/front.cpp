@@ -115,7 +115,8 @@ BodyPlan plan_body(std::string_view head, const FrontLimits& limits) {
         if (same_name(name, "Transfer-Encoding")) chunked = true;
         if (!same_name(name, "Content-Length")) continue;
         std::size_t n = 0;
-        const auto [end_of_number, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        const auto [end_of_number, ec] =
+            std::from_chars(value.data(), value.data() + value.size(), n);
         if (has_length || ec != std::errc() || end_of_number != value.data() + value.size()) {
             return {0, 400};
         }
@@ -159,8 +160,8 @@ int Front::bind(const std::string& address, int port) {
     }
     const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);
     for (addrinfo* a = found; a != nullptr && listener_ < 0; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                a->ai_protocol);
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         const int yes = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -283,9 +284,9 @@ void Front::accept_all() {
 }
 
 void Front::admit(int fd, const std::string& peer, int port) {
-    const bool unlimited = std::find(limits_.unlimited_addresses.begin(),
-                                     limits_.unlimited_addresses.end(),
-                                     peer) != limits_.unlimited_addresses.end();
+    const bool unlimited =
+        std::find(limits_.unlimited_addresses.begin(), limits_.unlimited_addresses.end(), peer) !=
+        limits_.unlimited_addresses.end();
     if (!unlimited && per_peer_[peer] >= limits_.per_address) {
         ++counts_.over_address;
         send_now(fd, refusal_(429));
@@ -458,11 +459,11 @@ void Front::report(bool force) {
     reported_ = now;
     counts_ = Counts{};
     std::lock_guard lock(log_mutex_);
-    log_ << "vimbo-scoreboard: connections turned away lately: " << c.over_address
-         << " over the " << limits_.per_address << " one address may hold, " << c.over_total
-         << " over the " << limits_.total << " in all, " << c.evicted
-         << " closed to make room, " << c.too_slow << " whose request was too slow, "
-         << c.too_large << " whose request was too large or malformed\n";
+    log_ << "vimbo-scoreboard: connections turned away lately: " << c.over_address << " over the "
+         << limits_.per_address << " one address may hold, " << c.over_total << " over the "
+         << limits_.total << " in all, " << c.evicted << " closed to make room, " << c.too_slow
+         << " whose request was too slow, " << c.too_large
+         << " whose request was too large or malformed\n";
 }
 
 }  // namespace vimbo::server

@@ -81,7 +81,7 @@ private:
     struct Connection {
         std::string peer;
         int peer_port = 0;
-        std::string bytes;       // read and not yet handed over
+        std::string bytes;  // read and not yet handed over
         Phase phase = Phase::reading;
         std::chrono::steady_clock::time_point since;     // waiting for its request since
         std::chrono::steady_clock::time_point deadline;  // of the phase
@@ -120,7 +120,7 @@ private:
     std::unordered_map<std::string, int> per_peer_;
     std::vector<Arrived> pending_;  // read whole, for the workers
 
-    mutable std::mutex mutex_;  // guards what follows
+    mutable std::mutex mutex_;                   // guards what follows
     std::deque<std::pair<int, bool>> answered_;  // fd, kept open
     bool stopping_ = false;
     bool running_ = false;

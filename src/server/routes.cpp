@@ -39,8 +39,8 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
             // The client reads slowly: wait, but no longer than the reply may take.
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(a_.reply_by -
-                                                                                    Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(a_.reply_by - Clock::now());
             if (left.count() <= 0) return -1;
             pollfd p{a_.fd, POLLOUT, 0};
             if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return -1;
