@@ -69,7 +69,8 @@ LineKind kind_of_line(std::string_view raw) {
         return line.find(']') == std::string_view::npos ? LineKind::bad : LineKind::section;
     }
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos || trim_blanks(line.substr(0, eq)).empty()) return LineKind::bad;
+    if (eq == std::string_view::npos || trim_blanks(line.substr(0, eq)).empty())
+        return LineKind::bad;
     return LineKind::pair;
 }
 

@@ -12,14 +12,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -38,8 +42,12 @@ constexpr mode_t kNewFileMode = 0644;
 // Kept copies of one damaged file, "X.damaged" to "X.damaged-100".
 constexpr int kMaxDamagedCopies = 100;
 // The temporary file of a commit: "." + name + kTempMark + six characters.
-constexpr std::string_view kTempMark = ".tmp.";
+// The mark is ours alone: other programs' files are never taken for ours.
+constexpr std::string_view kTempMark = ".vimbo-commit-";
 constexpr std::size_t kTempRandomChars = 6;
+// A temporary file this old belongs to no commit still running (one takes
+// milliseconds; another instance of the game may be in the middle of one).
+constexpr auto kUnfinishedAge = std::chrono::minutes(10);
 
 std::string errno_text(int e) {
     return std::strerror(e);
@@ -114,7 +122,43 @@ bool write_atomically(const std::string& path, const std::string& folder, const 
     return true;
 }
 
+// The last failure said of each file: a failed commit is said once, until
+// that file's next commit works or fails another way.
+class FailureNotes {
+public:
+    bool first(const std::string& name, const std::string& why) {
+        std::string& said = said_[name];
+        if (said == why) return false;
+        said = why;
+        return true;
+    }
+    void worked(const std::string& name) { said_.erase(name); }
+
+private:
+    std::map<std::string, std::string> said_;
+};
+
+// True when the two files hold the same bytes.
+bool same_bytes(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(a, ec);
+    if (ec || std::filesystem::file_size(b, ec) != size || ec) return false;
+    std::ifstream x(a, std::ios::binary);
+    std::ifstream y(b, std::ios::binary);
+    return x && y &&
+           std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
+
+struct SimpleIniStore::Notes {
+    // Damaged files already reported: one line each until replaced.
+    std::set<std::string> damaged;
+    // Files that exist but cannot be read, already reported.
+    std::set<std::string> unreadable;
+    FailureNotes failures;
+};
 
 // ---------------------------------------------------------------- the writer
 class SimpleIniStore::Writer {
@@ -199,7 +243,8 @@ private:
             const bool ok = write_atomically(path, folder, name, text, why);
             lock.lock();
             busy_ = false;
-            if (!ok) failures_ += not_written(name, why);
+            if (!ok && said_.first(name, why)) failures_ += not_written(name, why);
+            if (ok) said_.worked(name);
             // Closed again meanwhile: the file is queued again with that text.
             if (const auto now = pending_.find(name); now->second.version == version) {
                 pending_.erase(now);
@@ -216,6 +261,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::string failures_;
+    FailureNotes said_;
     std::thread thread_;  // last: starts once the rest is ready
 };
 
@@ -225,13 +271,12 @@ namespace {
 class SimpleIniFile final : public IniFile {
 public:
     SimpleIniFile(std::optional<std::string> path, std::string folder, std::string name,
-                  std::ostream& err, std::set<std::string>& damage_reported,
-                  SimpleIniStore::Writer* writer)
+                  std::ostream& err, SimpleIniStore::Notes& notes, SimpleIniStore::Writer* writer)
         : path_(std::move(path)),
           folder_(std::move(folder)),
           name_(std::move(name)),
           err_(err),
-          damage_reported_(damage_reported),
+          notes_(notes),
           writer_(writer),
           ini_(/*utf8=*/true, /*multi_key=*/false, /*multi_line=*/false) {
         ini_.SetSpaces(false);
@@ -306,14 +351,18 @@ private:
         std::string problem;
         const auto read = read_ini_salvaging(*path_, missing, problem);
         if (!read) {
-            if (!missing) {
+            // There, but not for us to read: what it holds is unknown, so it is
+            // never written over.
+            unreadable_ = !missing;
+            if (unreadable_ && notes_.unreadable.insert(name_).second) {
                 err_ << "vimbo: saved file \"" << name_ << "\" " << problem
-                     << "; using the defaults\n";
+                     << "; using the defaults, and it is not saved while it cannot be read\n";
             }
             return;
         }
+        notes_.unreadable.erase(name_);
         damaged_ = !read->damage.empty();
-        if (damaged_ && damage_reported_.insert(name_).second) {
+        if (damaged_ && notes_.damaged.insert(name_).second) {
             err_ << "vimbo: saved file \"" << name_ << "\" is damaged: it " << read->damage
                  << "; the keys that can still be read are used\n";
         }
@@ -325,12 +374,21 @@ private:
     }
 
     // Keeps the damaged file on disk under a name of its own, which nothing
-    // ever overwrites or deletes. False when it could not be kept.
+    // ever overwrites or deletes, unless a copy of it is kept already. False
+    // when it could not be kept.
     bool keep_damaged() const {
         std::error_code ec;
+        const auto kept_name = [this](int n) {
+            return name_ + kDamagedSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        };
         for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-            const std::string kept =
-                name_ + kDamagedSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const std::string kept_path = folder_ + "/" + kept_name(n);
+            if (std::filesystem::exists(kept_path, ec) && same_bytes(*path_, kept_path)) {
+                return true;  // kept before, unchanged since
+            }
+        }
+        for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+            const std::string kept = kept_name(n);
             const std::string kept_path = folder_ + "/" + kept;
             // A hard link keeps it at once; a copy where links are not allowed.
             if (::link(path_->c_str(), kept_path.c_str()) != 0) {
@@ -339,7 +397,6 @@ private:
                 if (std::filesystem::exists(kept_path, ec)) continue;
                 if (!std::filesystem::copy_file(*path_, kept_path, ec)) return false;
             }
-            damage_reported_.erase(name_);
             err_ << "vimbo: the damaged saved file \"" << name_ << "\" is kept as \"" << kept
                  << "\" in \"" << folder_ << "\"\n";
             return true;
@@ -357,12 +414,13 @@ private:
     }
 
     bool fail(const std::string& why) const {
-        err_ << not_written(name_, why);
+        if (notes_.failures.first(name_, why)) err_ << not_written(name_, why);
         return false;
     }
 
     bool commit() const {
         if (!path_) return fail("its name is not allowed");
+        if (unreadable_) return fail("it exists but cannot be read, so it is not written over");
         std::string text;
         if (ini_.Save(text, false) < 0) return fail("the text could not be built");
         // Before anything is written over a damaged file, it is kept aside.
@@ -371,20 +429,24 @@ private:
         }
         if (writer_ != nullptr) {
             writer_->queue(name_, *path_, std::move(text));
-            return true;
+        } else if (std::string why; !write_atomically(*path_, folder_, name_, text, why)) {
+            return fail(why);
         }
-        std::string why;
-        return write_atomically(*path_, folder_, name_, text, why) || fail(why);
+        // Replaced: a damaged file in its place again is news.
+        notes_.damaged.erase(name_);
+        notes_.failures.worked(name_);
+        return true;
     }
 
     std::optional<std::string> path_;
     std::string folder_;
     std::string name_;
     std::ostream& err_;
-    std::set<std::string>& damage_reported_;
+    SimpleIniStore::Notes& notes_;
     SimpleIniStore::Writer* writer_;
     CSimpleIniCaseA ini_;
-    bool damaged_ = false;  // read from a damaged file, which a commit keeps aside
+    bool damaged_ = false;     // read from a damaged file, which a commit keeps aside
+    bool unreadable_ = false;  // there but not readable: never written over
     bool dirty_ = false;
     bool last_commit_ok_ = true;
 };
@@ -392,7 +454,9 @@ private:
 }  // namespace
 
 SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err, Commits commits)
-    : folder_(folder.empty() ? std::string(".") : std::move(folder)), err_(err) {
+    : folder_(folder.empty() ? std::string(".") : std::move(folder)),
+      err_(err),
+      notes_(std::make_unique<Notes>()) {
     if (commits == Commits::in_background) writer_ = std::make_unique<Writer>();
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     std::error_code ec;
@@ -415,9 +479,15 @@ void SimpleIniStore::remove_unfinished_commits() {
         const auto mark = name.rfind(kTempMark);
         const bool ours = name.size() > 1 && name.front() == '.' && mark != std::string::npos &&
                           mark > 1 && name.size() == mark + kTempMark.size() + kTempRandomChars;
-        std::error_code file_ec;
-        if (!ours || !it->is_regular_file(file_ec)) continue;
-        if (std::filesystem::remove(it->path(), file_ec)) removed.push_back(name);
+        if (!ours) continue;
+        // A regular file of this user's, not touched for a while.
+        struct stat st {};
+        const auto path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            std::time(nullptr) - st.st_mtime < std::chrono::seconds(kUnfinishedAge).count()) {
+            continue;
+        }
+        if (::unlink(path.c_str()) == 0) removed.push_back(name);
     }
     if (removed.empty()) return;
     err_ << "vimbo: removed " << removed.size() << " unfinished save"
@@ -456,7 +526,7 @@ bool SimpleIniStore::exists(const std::string& file) const {
 
 std::unique_ptr<IniFile> SimpleIniStore::open(const std::string& file) {
     if (writer_) err_ << writer_->failures();
-    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, damage_reported_,
+    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, *notes_,
                                            writer_.get());
 }
 
