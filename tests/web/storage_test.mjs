@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { args, launchChromium, pageRun, serve } from './harness.mjs';
+import { args, launchChromium, pageRun, serve, suite } from './harness.mjs';
 
 const SKIPPED = 77;
 const STATS = 'vimbo:stats_115.ini';
@@ -22,23 +22,7 @@ if (!browser) {
   process.exit(SKIPPED);
 }
 const { server, base } = await serve(path.resolve(opts.web));
-const failures = [];
-
-async function test(name, body) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 800 } });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
-  const started = Date.now();
-  try {
-    await body(page, context);
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    failures.push(name);
-    console.log(`FAIL ${name}: ${e.stack || e}`);
-  } finally {
-    await context.close();
-  }
-}
+const { test, end } = suite(browser, server);
 
 // Puts values in the page's storage before the game reads it.
 async function store(page, entries) {
@@ -123,7 +107,4 @@ for (const odd of ODD_VALUES) {
   });
 }
 
-server.close();
-await browser.close();
-console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');
-process.exit(failures.length ? 1 : 0);
+await end();
