@@ -306,6 +306,12 @@ void Service::submit(const Board& board, const httplib::Request& req, httplib::R
     }
     const Kept kept = store_.submit(board.id, *player, *score);
     store_worked();
+    if (kept.other_split) {
+        // A digest seen before, replayed with its digits moved across.
+        reply(res, Status::bad_digest);
+        t_outcome = "other-split";
+        return;
+    }
     t_outcome = kept.improved ? "new-best" : "kept-best";
     reply(res, Status::ok,
           {{"board", board.name},
