@@ -317,13 +317,19 @@ void Front::read_from(int fd, Connection& c) {
         const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (n <= 0) return close_connection(fd);  // closed, or broken
+        if (n < 0) return close_connection(fd);  // broken
+        if (n == 0 && c.phase != Phase::reading) return close_connection(fd);
+        if (n == 0) {
+            c.ended = true;  // it sent all it will: what came is still answered
+            break;
+        }
         if (c.phase == Phase::closing) continue;  // thrown away
         c.bytes.append(chunk.data(), static_cast<std::size_t>(n));
         // Enough for one whole request: the rest waits in the socket.
         if (c.bytes.size() > limits_.head_bytes + limits_.body_bytes) break;
     }
     if (c.phase == Phase::reading) examine(fd, c);
+    if (c.ended && c.phase == Phase::reading) close_connection(fd);
 }
 
 void Front::examine(int fd, Connection& c) {
@@ -360,7 +366,9 @@ void Front::hand_over(int fd, Connection& c, std::size_t length) {
     a.peer_port = c.peer_port;
     a.request = c.bytes.substr(0, length);
     c.bytes.erase(0, length);  // the start of a next request, sent early
-    a.last = ++c.requests >= limits_.requests_per_connection;
+    // A client that has shut its side gets the replies to what it sent.
+    a.last = ++c.requests >= limits_.requests_per_connection ||
+             (c.ended && head_length(c.bytes) == 0);
     a.reply_by = Clock::now() + limits_.reply_time;
     pending_.push_back(std::move(a));
 }
@@ -384,6 +392,7 @@ void Front::take_back_answered() {
         c.deadline = c.since + limits_.request_time;
         watch(fd, true);
         examine(fd, c);
+        if (c.ended && c.phase == Phase::reading) close_connection(fd);
     }
 }
 

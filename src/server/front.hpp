@@ -86,6 +86,7 @@ private:
         std::chrono::steady_clock::time_point since;     // waiting for its request since
         std::chrono::steady_clock::time_point deadline;  // of the phase
         int requests = 0;
+        bool ended = false;  // the client has shut its side
     };
     struct Counts {
         long over_address = 0, over_total = 0, evicted = 0, too_slow = 0, too_large = 0;

@@ -74,6 +74,24 @@ inline std::string read_reply(int fd, std::chrono::milliseconds within) {
     }
 }
 
+// Everything the service sends until it closes the connection (or `within`
+// has passed).
+inline std::string read_until_closed(int fd, std::chrono::milliseconds within) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + within;
+    std::string got;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return got;
+        char chunk[4096];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) return got;
+        got.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
 // The reply's HTTP status, 0 when there is none.
 inline int http_status(const std::string& reply) {
     if (reply.rfind("HTTP/1.1 ", 0) != 0 || reply.size() < 12) return 0;

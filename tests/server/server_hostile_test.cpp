@@ -216,16 +216,19 @@ TEST(HostileClients, RequestsPastTheLimitsAreRefusedWithTheirStatus) {
             EXPECT_NE(reply.find("\"status\":"), std::string::npos) << c.what;
         }
     }
-    // Two requests sent at once on one connection get two replies.
+    // Two requests sent at once on one connection, which the client then
+    // shuts, get their two replies before it closes.
     const int fd = connect_from(kPlayerAddress, service.port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(send_text(fd, page_request("/Vimbo") + page_request("/Example-Scoreboard-Secure")));
-    const std::string first = read_reply(fd, kAnswerWithin);
-    const std::string second = read_reply(fd, kAnswerWithin);
+    ::shutdown(fd, SHUT_WR);
+    const std::string both = read_until_closed(fd, kAnswerWithin);
     ::close(fd);
-    EXPECT_NE(first.find("<title>Vimbo"), std::string::npos) << first.substr(0, 300);
-    EXPECT_EQ(http_status(second), 200);
-    EXPECT_NE(second.find("Example Scoreboard Secure"), std::string::npos);
+    const auto second = both.find("HTTP/1.1 200", 1);
+    ASSERT_NE(second, std::string::npos) << both.substr(0, 300);
+    EXPECT_EQ(http_status(both), 200);
+    EXPECT_NE(both.substr(0, second).find("<title>Vimbo"), std::string::npos);
+    EXPECT_NE(both.find("Example Scoreboard Secure", second), std::string::npos);
 }
 
 // Small limits, to show each one at work.
