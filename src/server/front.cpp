@@ -367,8 +367,8 @@ void Front::hand_over(int fd, Connection& c, std::size_t length) {
     a.request = c.bytes.substr(0, length);
     c.bytes.erase(0, length);  // the start of a next request, sent early
     // A client that has shut its side gets the replies to what it sent.
-    a.last = ++c.requests >= limits_.requests_per_connection ||
-             (c.ended && head_length(c.bytes) == 0);
+    a.last =
+        ++c.requests >= limits_.requests_per_connection || (c.ended && head_length(c.bytes) == 0);
     a.reply_by = Clock::now() + limits_.reply_time;
     pending_.push_back(std::move(a));
 }
