@@ -254,6 +254,9 @@ bool Front::run() {
     listener_ = -1;
     ending.reset();  // the requests being answered are finished
     take_back_answered();
+    for (const auto& [fd, c] : connections_) ::close(fd);
+    connections_.clear();
+    per_peer_.clear();
     report(true);
     std::lock_guard lock(mutex_);
     running_ = false;
