@@ -12,14 +12,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -38,135 +42,15 @@ constexpr mode_t kNewFileMode = 0644;
 // Kept copies of one damaged file, "X.damaged" to "X.damaged-100".
 constexpr int kMaxDamagedCopies = 100;
 // The temporary file of a commit: "." + name + kTempMark + six characters.
-constexpr std::string_view kTempMark = ".tmp.";
+// The mark is ours alone: other programs' files are never taken for ours.
+constexpr std::string_view kTempMark = ".vimbo-commit-";
 constexpr std::size_t kTempRandomChars = 6;
+// A temporary file this old belongs to no commit still running (one takes
+// milliseconds; another instance of the game may be in the middle of one).
+constexpr auto kUnfinishedAge = std::chrono::minutes(10);
 
 std::string errno_text(int e) {
     return std::strerror(e);
-}
-
-std::string_view trim(std::string_view s) {
-    const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        unsigned min = 0;
-        unsigned cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, cp = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, cp = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
-// Whether a line (without its line break) is blank, a comment, a section
-// header or a key=value pair. SimpleIni skips other lines silently, which
-// would hide a damaged file.
-enum class LineKind { ignored, section, pair, bad };
-
-LineKind kind_of_line(std::string_view raw) {
-    const std::string_view line = trim(raw);
-    if (line.empty() || line.front() == ';' || line.front() == '#') return LineKind::ignored;
-    if (line.front() == '[') {
-        return line.find(']') == std::string_view::npos ? LineKind::bad : LineKind::section;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos || trim(line.substr(0, eq)).empty()) return LineKind::bad;
-    return LineKind::pair;
-}
-
-// What is wrong with one line of a saved file; "" for a line that can be read.
-std::string line_problem(std::string_view line) {
-    if (line.find('\0') != std::string_view::npos) return "contains NUL bytes";
-    if (!is_utf8(line)) return "is not UTF-8 text";
-    if (kind_of_line(line) == LineKind::bad) return "cannot be parsed as INI";
-    return "";
-}
-
-// Splits text into lines without their '\n'.
-template <class F>
-void each_line(std::string_view text, F&& f) {
-    int number = 0;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        f(++number, end == std::string_view::npos ? text : text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    }
-}
-
-std::string_view without_bom(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return text;
-}
-
-// The first kIniMaxBytes of a regular file, and whether it holds more.
-// Non-blocking, so that a FIFO put in the file's place cannot hang us.
-struct FileHead {
-    std::string bytes;
-    bool longer = false;
-};
-
-std::optional<FileHead> read_head(const std::string& path, bool& missing, std::string& problem) {
-    missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        // A path through something that is not a folder holds no file either.
-        missing = errno == ENOENT || errno == ENOTDIR;
-        problem = missing ? "does not exist" : "cannot be read (" + errno_text(errno) + ")";
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        problem = "cannot be read (not a regular file)";
-        return std::nullopt;
-    }
-    // One byte more than allowed tells a file that is larger, even one that
-    // grew since fstat.
-    FileHead head;
-    head.bytes.assign(static_cast<std::size_t>(kIniMaxBytes) + 1, '\0');
-    std::size_t got = 0;
-    while (got < head.bytes.size()) {
-        const ssize_t n = ::read(fd, head.bytes.data() + got, head.bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            problem = "cannot be read (" + errno_text(errno) + ")";
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    head.longer = got > static_cast<std::size_t>(kIniMaxBytes);
-    head.bytes.resize(std::min(got, static_cast<std::size_t>(kIniMaxBytes)));
-    return head;
 }
 
 bool write_all(int fd, const std::string& data) {
@@ -238,7 +122,43 @@ bool write_atomically(const std::string& path, const std::string& folder, const 
     return true;
 }
 
+// The last failure said of each file: a failed commit is said once, until
+// that file's next commit works or fails another way.
+class FailureNotes {
+public:
+    bool first(const std::string& name, const std::string& why) {
+        std::string& said = said_[name];
+        if (said == why) return false;
+        said = why;
+        return true;
+    }
+    void worked(const std::string& name) { said_.erase(name); }
+
+private:
+    std::map<std::string, std::string> said_;
+};
+
+// True when the two files hold the same bytes.
+bool same_bytes(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(a, ec);
+    if (ec || std::filesystem::file_size(b, ec) != size || ec) return false;
+    std::ifstream x(a, std::ios::binary);
+    std::ifstream y(b, std::ios::binary);
+    return x && y &&
+           std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
+
+struct SimpleIniStore::Notes {
+    // Damaged files already reported: one line each until replaced.
+    std::set<std::string> damaged;
+    // Files that exist but cannot be read, already reported.
+    std::set<std::string> unreadable;
+    FailureNotes failures;
+};
 
 // ---------------------------------------------------------------- the writer
 class SimpleIniStore::Writer {
@@ -323,7 +243,8 @@ private:
             const bool ok = write_atomically(path, folder, name, text, why);
             lock.lock();
             busy_ = false;
-            if (!ok) failures_ += not_written(name, why);
+            if (!ok && said_.first(name, why)) failures_ += not_written(name, why);
+            if (ok) said_.worked(name);
             // Closed again meanwhile: the file is queued again with that text.
             if (const auto now = pending_.find(name); now->second.version == version) {
                 pending_.erase(now);
@@ -340,6 +261,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::string failures_;
+    FailureNotes said_;
     std::thread thread_;  // last: starts once the rest is ready
 };
 
@@ -349,13 +271,12 @@ namespace {
 class SimpleIniFile final : public IniFile {
 public:
     SimpleIniFile(std::optional<std::string> path, std::string folder, std::string name,
-                  std::ostream& err, std::set<std::string>& damage_reported,
-                  SimpleIniStore::Writer* writer)
+                  std::ostream& err, SimpleIniStore::Notes& notes, SimpleIniStore::Writer* writer)
         : path_(std::move(path)),
           folder_(std::move(folder)),
           name_(std::move(name)),
           err_(err),
-          damage_reported_(damage_reported),
+          notes_(notes),
           writer_(writer),
           ini_(/*utf8=*/true, /*multi_key=*/false, /*multi_line=*/false) {
         ini_.SetSpaces(false);
@@ -369,7 +290,7 @@ public:
                        double fallback) const override {
         const char* v = ini_.GetValue(section.c_str(), key.c_str(), nullptr);
         if (v == nullptr) return fallback;
-        const std::string text(trim(v));
+        const std::string text(trim_blanks(v));
         char* end = nullptr;
         const double d = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
         if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(d)) {
@@ -430,14 +351,18 @@ private:
         std::string problem;
         const auto read = read_ini_salvaging(*path_, missing, problem);
         if (!read) {
-            if (!missing) {
+            // There, but not for us to read: what it holds is unknown, so it is
+            // never written over.
+            unreadable_ = !missing;
+            if (unreadable_ && notes_.unreadable.insert(name_).second) {
                 err_ << "vimbo: saved file \"" << name_ << "\" " << problem
-                     << "; using the defaults\n";
+                     << "; using the defaults, and it is not saved while it cannot be read\n";
             }
             return;
         }
+        notes_.unreadable.erase(name_);
         damaged_ = !read->damage.empty();
-        if (damaged_ && damage_reported_.insert(name_).second) {
+        if (damaged_ && notes_.damaged.insert(name_).second) {
             err_ << "vimbo: saved file \"" << name_ << "\" is damaged: it " << read->damage
                  << "; the keys that can still be read are used\n";
         }
@@ -449,12 +374,21 @@ private:
     }
 
     // Keeps the damaged file on disk under a name of its own, which nothing
-    // ever overwrites or deletes. False when it could not be kept.
+    // ever overwrites or deletes, unless a copy of it is kept already. False
+    // when it could not be kept.
     bool keep_damaged() const {
         std::error_code ec;
+        const auto kept_name = [this](int n) {
+            return name_ + kDamagedSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        };
         for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-            const std::string kept =
-                name_ + kDamagedSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const std::string kept_path = folder_ + "/" + kept_name(n);
+            if (std::filesystem::exists(kept_path, ec) && same_bytes(*path_, kept_path)) {
+                return true;  // kept before, unchanged since
+            }
+        }
+        for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+            const std::string kept = kept_name(n);
             const std::string kept_path = folder_ + "/" + kept;
             // A hard link keeps it at once; a copy where links are not allowed.
             if (::link(path_->c_str(), kept_path.c_str()) != 0) {
@@ -463,7 +397,6 @@ private:
                 if (std::filesystem::exists(kept_path, ec)) continue;
                 if (!std::filesystem::copy_file(*path_, kept_path, ec)) return false;
             }
-            damage_reported_.erase(name_);
             err_ << "vimbo: the damaged saved file \"" << name_ << "\" is kept as \"" << kept
                  << "\" in \"" << folder_ << "\"\n";
             return true;
@@ -481,12 +414,13 @@ private:
     }
 
     bool fail(const std::string& why) const {
-        err_ << not_written(name_, why);
+        if (notes_.failures.first(name_, why)) err_ << not_written(name_, why);
         return false;
     }
 
     bool commit() const {
         if (!path_) return fail("its name is not allowed");
+        if (unreadable_) return fail("it exists but cannot be read, so it is not written over");
         std::string text;
         if (ini_.Save(text, false) < 0) return fail("the text could not be built");
         // Before anything is written over a damaged file, it is kept aside.
@@ -495,88 +429,34 @@ private:
         }
         if (writer_ != nullptr) {
             writer_->queue(name_, *path_, std::move(text));
-            return true;
+        } else if (std::string why; !write_atomically(*path_, folder_, name_, text, why)) {
+            return fail(why);
         }
-        std::string why;
-        return write_atomically(*path_, folder_, name_, text, why) || fail(why);
+        // Replaced: a damaged file in its place again is news.
+        notes_.damaged.erase(name_);
+        notes_.failures.worked(name_);
+        return true;
     }
 
     std::optional<std::string> path_;
     std::string folder_;
     std::string name_;
     std::ostream& err_;
-    std::set<std::string>& damage_reported_;
+    SimpleIniStore::Notes& notes_;
     SimpleIniStore::Writer* writer_;
     CSimpleIniCaseA ini_;
-    bool damaged_ = false;  // read from a damaged file, which a commit keeps aside
+    bool damaged_ = false;     // read from a damaged file, which a commit keeps aside
+    bool unreadable_ = false;  // there but not readable: never written over
     bool dirty_ = false;
     bool last_commit_ok_ = true;
 };
 
 }  // namespace
 
-std::optional<std::string> read_ini_text(const std::string& path, bool& missing,
-                                         std::string& problem) {
-    auto head = read_head(path, missing, problem);
-    if (!head) return std::nullopt;
-    if (head->longer) {
-        problem = "is larger than 64 KiB";
-        return std::nullopt;
-    }
-    each_line(without_bom(head->bytes), [&](int number, std::string_view line) {
-        if (!problem.empty()) return;
-        const std::string why = line_problem(line);
-        if (!why.empty()) problem = why + " (line " + std::to_string(number) + ")";
-    });
-    if (!problem.empty()) return std::nullopt;
-    return std::move(head->bytes);
-}
-
-std::optional<SalvagedIni> read_ini_salvaging(const std::string& path, bool& missing,
-                                              std::string& problem) {
-    auto head = read_head(path, missing, problem);
-    if (!head) return std::nullopt;
-    std::string_view body = without_bom(head->bytes);
-    std::vector<std::string> damage;
-    if (head->longer) {
-        damage.emplace_back("is larger than 64 KiB");
-        // The last line read is cut short.
-        const auto last_break = body.rfind('\n');
-        body = last_break == std::string_view::npos ? std::string_view{}
-                                                    : body.substr(0, last_break + 1);
-    }
-    SalvagedIni out;
-    out.text.reserve(body.size());
-    int bad_lines = 0;
-    bool in_lost_section = false;  // under a header that cannot be read
-    each_line(body, [&](int number, std::string_view line) {
-        std::string why = line_problem(line);
-        const LineKind kind = why.empty() ? kind_of_line(line) : LineKind::bad;
-        if (kind == LineKind::section) in_lost_section = false;
-        if (why.empty() && in_lost_section && kind == LineKind::pair) {
-            why = "is under a section header that cannot be read";
-        }
-        if (!why.empty()) {
-            // A key after a broken header would land in the wrong section.
-            if (trim(line).substr(0, 1) == "[") in_lost_section = true;
-            if (++bad_lines <= kDamageLinesNamed) {
-                damage.push_back(why + " (line " + std::to_string(number) + ")");
-            }
-            return;
-        }
-        out.text.append(line);
-        out.text += '\n';
-    });
-    if (bad_lines > kDamageLinesNamed) {
-        damage.push_back(std::to_string(bad_lines - kDamageLinesNamed) +
-                         " more lines cannot be read");
-    }
-    for (const auto& d : damage) out.damage += (out.damage.empty() ? "" : ", ") + d;
-    return out;
-}
-
 SimpleIniStore::SimpleIniStore(std::string folder, std::ostream& err, Commits commits)
-    : folder_(folder.empty() ? std::string(".") : std::move(folder)), err_(err) {
+    : folder_(folder.empty() ? std::string(".") : std::move(folder)),
+      err_(err),
+      notes_(std::make_unique<Notes>()) {
     if (commits == Commits::in_background) writer_ = std::make_unique<Writer>();
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     std::error_code ec;
@@ -599,9 +479,15 @@ void SimpleIniStore::remove_unfinished_commits() {
         const auto mark = name.rfind(kTempMark);
         const bool ours = name.size() > 1 && name.front() == '.' && mark != std::string::npos &&
                           mark > 1 && name.size() == mark + kTempMark.size() + kTempRandomChars;
-        std::error_code file_ec;
-        if (!ours || !it->is_regular_file(file_ec)) continue;
-        if (std::filesystem::remove(it->path(), file_ec)) removed.push_back(name);
+        if (!ours) continue;
+        // A regular file of this user's, not touched for a while.
+        struct stat st {};
+        const auto path = it->path().string();
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            std::time(nullptr) - st.st_mtime < std::chrono::seconds(kUnfinishedAge).count()) {
+            continue;
+        }
+        if (::unlink(path.c_str()) == 0) removed.push_back(name);
     }
     if (removed.empty()) return;
     err_ << "vimbo: removed " << removed.size() << " unfinished save"
@@ -640,7 +526,7 @@ bool SimpleIniStore::exists(const std::string& file) const {
 
 std::unique_ptr<IniFile> SimpleIniStore::open(const std::string& file) {
     if (writer_) err_ << writer_->failures();
-    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, damage_reported_,
+    return std::make_unique<SimpleIniFile>(path_of(file), folder_, file, err_, *notes_,
                                            writer_.get());
 }
 

@@ -1,6 +1,9 @@
 // The saved files on disk: small INI files in the game's storage folder,
 // read with SimpleIni and committed atomically (a temporary file in the same
-// folder, flushed to disk, then renamed over the old one).
+// folder, flushed to disk, then renamed over the old one). A file that exists
+// but cannot be read is never written over: the game plays on with the
+// defaults and says once that it does not save that file. A commit that
+// fails is said once until that file's next commit works.
 #pragma once
 
 #include <iostream>
@@ -10,35 +13,13 @@
 #include <string>
 
 #include "core/ports.hpp"
+#include "platform/ini_read.hpp"
 
 namespace vimbo {
 
-// Files larger than this are not ours: only their first 64 KiB are read.
-inline constexpr long kIniMaxBytes = 64 * 1024;
-// Lines of a damaged file named one by one in its message.
-inline constexpr int kDamageLinesNamed = 5;
-
-// Reads an INI file's text for parsing, refusing what cannot be a small INI
-// text file. Returns nullopt and sets `problem` (a short phrase such as
-// "is larger than 64 KiB") when the file cannot be used; `missing` tells the
-// ordinary case of a file that is simply not there.
-std::optional<std::string> read_ini_text(const std::string& path, bool& missing,
-                                         std::string& problem);
-
-// A saved file read as far as it can be: every line that is blank, a comment,
-// a section header or a key=value pair is kept; the others (not UTF-8, NUL
-// bytes, no '=', a broken header and the keys under it, whatever lies past
-// 64 KiB) are left out and named in `damage`, which is "" for a whole file.
-struct SalvagedIni {
-    std::string text;
-    std::string damage;
-};
-// Nullopt (and `problem`, `missing` as above) only when nothing can be read.
-std::optional<SalvagedIni> read_ini_salvaging(const std::string& path, bool& missing,
-                                              std::string& problem);
-
 // A damaged saved file is kept beside itself under this name (with "-2",
 // "-3", ... when taken) before a commit replaces it; the game never deletes it.
+// A damaged file already kept (the same bytes) is not kept again.
 inline constexpr const char* kDamagedSuffix = ".damaged";
 
 // When a closed file reaches the disk.
@@ -72,19 +53,21 @@ public:
     const std::string& folder() const { return folder_; }
 
     class Writer;
+    // What has been said about each file, so that each state is said once.
+    struct Notes;
 
 private:
     // The file's full path, or nullopt (and a line on err) for a name that
     // would leave the folder.
     std::optional<std::string> path_of(const std::string& file) const;
 
-    // Removes the temporary files of commits that a kill interrupted.
+    // Removes the temporary files of our commits that a kill interrupted:
+    // named as only ours are, owned by this user, and old.
     void remove_unfinished_commits();
 
     std::string folder_;
     std::ostream& err_;
-    // Damaged files already reported on stderr: one line each until replaced.
-    std::set<std::string> damage_reported_;
+    std::unique_ptr<Notes> notes_;
     std::unique_ptr<Writer> writer_;  // null: commits at close
 };
 

@@ -1,4 +1,5 @@
 // Vimbo: plays in a window, or runs headless for traces and screenshots.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "platform/sdl_host.hpp"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write that passes it fail (EFBIG) rather than
+    // end the game: the save says so and keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto options = vimbo::parse_cli(args, std::cerr);
     if (!options) return 2;

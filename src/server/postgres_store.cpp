@@ -23,6 +23,17 @@ constexpr const char* kMigrations[] = {
     "  PRIMARY KEY (board, player)"
     ");"
     "CREATE INDEX scores_by_rank ON scores (board, score DESC, reached, player);",
+    // 2: the text of each accepted name and score, bound to the length of
+    // its name; the bests stored so far are bound as they are.
+    "CREATE TABLE submitted_texts ("
+    "  board TEXT NOT NULL,"
+    "  text TEXT NOT NULL,"
+    "  name_length INTEGER NOT NULL,"
+    "  PRIMARY KEY (board, text)"
+    ");"
+    "INSERT INTO submitted_texts (board, text, name_length)"
+    "  SELECT board, player || score::text, length(player) FROM scores"
+    "  ON CONFLICT DO NOTHING;",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -150,6 +161,19 @@ Kept PostgresStore::submit(const std::string& board, const std::string& player,
                            std::int64_t score) {
     const Lease c(*this);
     const std::string s = std::to_string(score);
+    // Bound first, in a statement of its own: of two splits sent at once,
+    // the second sees the first's binding.
+    run(c.get(),
+        "INSERT INTO submitted_texts (board, text, name_length) VALUES ($1, $2, $3::integer) "
+        "ON CONFLICT DO NOTHING",
+        {board, player + s, std::to_string(player.size())});
+    const Result bound =
+        run(c.get(), "SELECT name_length FROM submitted_texts WHERE board = $1 AND text = $2",
+            {board, player + s});
+    if (PQntuples(bound.get()) > 0 &&
+        integer(bound, 0, 0) != static_cast<std::int64_t>(player.size())) {
+        return {false, 0, true};
+    }
     const Result up = run(c.get(),
                           "INSERT INTO scores (board, player, score) VALUES ($1, $2, $3::bigint) "
                           "ON CONFLICT (board, player) DO UPDATE SET score = EXCLUDED.score, "

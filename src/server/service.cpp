@@ -22,7 +22,6 @@ constexpr const char* kScorePath = "/handle_score.php";
 constexpr const char* kJson = "application/json";
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr int kKeepAliveRequests = 1000;
-constexpr int kTimeoutSeconds = 5;
 constexpr std::size_t kMaxLoggedPath = 80;
 constexpr const char* kPreflightMaxAge = "86400";
 constexpr const char* kPageSecurity =
@@ -151,24 +150,58 @@ std::string utc_now() {
     return o.str();
 }
 
+// The text of a refusal that the front sends before any handler sees the
+// request: the same JSON as every other reply, and the connection closes.
+std::string refusal_text(int code) {
+    struct Refusal {
+        int code;
+        const char* reason;
+        Status status;
+        const char* error;
+    };
+    static constexpr Refusal kRefusals[] = {
+        {400, "Bad Request", Status::bad_request, "the request is malformed"},
+        {408, "Request Timeout", Status::bad_request, "the request did not arrive in time"},
+        {411, "Length Required", Status::bad_request, "a request's body needs a Content-Length"},
+        {413, "Payload Too Large", Status::too_large, "the request is too large"},
+        {429, "Too Many Requests", Status::too_many,
+         "too many connections from this address at once; try again later"},
+        {431, "Request Header Fields Too Large", Status::too_large,
+         "the request's headers are too large"},
+        {503, "Service Unavailable", Status::unavailable,
+         "the scoreboard is busy; try again later"},
+    };
+    const Refusal* r = &kRefusals[0];
+    for (const Refusal& each : kRefusals) {
+        if (each.code == code) r = &each;
+    }
+    const std::string body =
+        json{{"status", static_cast<int>(r->status)}, {"error", r->error}}.dump();
+    return "HTTP/1.1 " + std::to_string(r->code) + " " + r->reason +
+           "\r\nContent-Type: application/json\r\nCache-Control: no-store\r\n"
+           "X-Content-Type-Options: nosniff\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+FrontLimits front_limits(FrontLimits limits, const Config& config) {
+    limits.body_bytes = kMaxBody;
+    limits.requests_per_connection = kKeepAliveRequests;
+    limits.unlimited_addresses = config.trusted_proxies;
+    return limits;
+}
+
 }  // namespace
 
-Service::Service(Config config, ScoreStore& store, std::ostream& log)
+Service::Service(Config config, ScoreStore& store, std::ostream& log, FrontLimits limits)
     : config_(std::move(config)),
       store_(store),
       log_(log),
       limiter_(config_.submissions_per_minute, config_.submission_burst) {
-    const int threads = config_.threads;
-    server_.new_task_queue = [threads] {
-        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
-    };
-    // Replies go out in more than one write; without this each would wait
-    // for the client's delayed acknowledgement.
-    server_.set_tcp_nodelay(true);
+    front_ = std::make_unique<Front>(
+        front_limits(std::move(limits), config_), config_.threads,
+        [this](const Arrived& a) { return server_.answer(a); }, refusal_text, log_, log_mutex_);
     server_.set_payload_max_length(kMaxBody);
     server_.set_keep_alive_max_count(kKeepAliveRequests);
-    server_.set_read_timeout(kTimeoutSeconds, 0);
-    server_.set_write_timeout(kTimeoutSeconds, 0);
     server_.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
 
     server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
@@ -230,13 +263,20 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log)
     }
 }
 
+Service::~Service() {
+    std::lock_guard<std::mutex> lock(log_mutex_);
+    if (store_failures_ > 0) {
+        log_ << "vimbo-scoreboard: the store was still failing at the end (" << store_failures_
+             << " failed request" << (store_failures_ == 1 ? "" : "s") << ")\n";
+    }
+}
+
 int Service::bind() {
-    if (config_.port == 0) return server_.bind_to_any_port(config_.address);
-    return server_.bind_to_port(config_.address, config_.port) ? config_.port : -1;
+    return front_->bind(config_.address, config_.port);
 }
 
 bool Service::listen() {
-    return server_.listen_after_bind();
+    return front_->run();
 }
 
 void Service::handle_score(const httplib::Request& req, httplib::Response& res) {
@@ -265,6 +305,13 @@ void Service::submit(const Board& board, const httplib::Request& req, httplib::R
         return reply(res, Status::bad_digest);
     }
     const Kept kept = store_.submit(board.id, *player, *score);
+    store_worked();
+    if (kept.other_split) {
+        // A digest seen before, replayed with its digits moved across.
+        reply(res, Status::bad_digest);
+        t_outcome = "other-split";
+        return;
+    }
     t_outcome = kept.improved ? "new-best" : "kept-best";
     reply(res, Status::ok,
           {{"board", board.name},
@@ -282,6 +329,7 @@ void Service::list(const Board& board, const httplib::Request& req, httplib::Res
     for (const ScoreRow& r : store_.top(board.id, *n)) {
         scores.push_back({{"player", r.player}, {"score", r.score}});
     }
+    store_worked();
     t_outcome = "list";
     reply(res, Status::ok, {{"board", board.name}, {"scores", std::move(scores)}});
 }
@@ -290,6 +338,7 @@ void Service::page(const Board& board, httplib::Response& res) {
     res.set_header("Content-Security-Policy", kPageSecurity);
     res.set_header("Cache-Control", "no-cache");
     res.set_content(render_page(board, store_.top(board.id, kPageRows)), kHtml);
+    store_worked();
     t_outcome = "page";
 }
 
@@ -347,7 +396,20 @@ void Service::log_request(const httplib::Request& req, const httplib::Response& 
 
 void Service::report_store_failure(const StoreError& e) {
     std::lock_guard<std::mutex> lock(log_mutex_);
-    log_ << "vimbo-scoreboard: the store failed: " << e.what() << "\n";
+    store_failing_ = true;
+    if (store_failures_++ > 0) return;  // said when it began
+    log_ << "vimbo-scoreboard: the store failed: " << e.what()
+         << "; requests that need it are answered 503 until it works again\n";
+}
+
+void Service::store_worked() {
+    if (!store_failing_) return;
+    std::lock_guard<std::mutex> lock(log_mutex_);
+    if (store_failures_ == 0) return;
+    log_ << "vimbo-scoreboard: the store works again, after " << store_failures_
+         << " failed request" << (store_failures_ == 1 ? "" : "s") << "\n";
+    store_failures_ = 0;
+    store_failing_ = false;
 }
 
 }  // namespace vimbo::server

@@ -1,16 +1,19 @@
 // The scoreboard service over HTTP: the game's requests on
 // "/handle_score.php" (a submission, or the list of a board's best scores)
-// answered in JSON, and each board's public page.
+// answered in JSON, and each board's public page. The front reads each
+// request whole (src/server/front.hpp); the routes answer it.
 #pragma once
 
-#include <httplib.h>
-
+#include <atomic>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "server/config.hpp"
+#include "server/front.hpp"
 #include "server/rate_limiter.hpp"
+#include "server/routes.hpp"
 #include "server/store.hpp"
 
 namespace vimbo::server {
@@ -37,17 +40,22 @@ inline constexpr int kMaxListLength = 100;
 
 class Service {
 public:
-    // `log` takes one line per request (never a key, a digest or a query)
-    // and the store's failures.
-    Service(Config config, ScoreStore& store, std::ostream& log = std::cerr);
+    // `log` takes one line per request (never a key, a digest or a query),
+    // a line when the store starts failing and one when it works again, and
+    // a sum of the connections turned away at most once a minute.
+    Service(Config config, ScoreStore& store, std::ostream& log = std::cerr,
+            FrontLimits limits = {});
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
 
     // Binds the configured address and port (port 0: any free port).
     // Returns the port, or -1 when it cannot bind.
     int bind();
     // Serves until stop(); requests in progress are finished first.
     bool listen();
-    void stop() { server_.stop(); }
-    bool running() const { return server_.is_running(); }
+    void stop() { front_->stop(); }
+    bool running() const { return front_->running(); }
 
 private:
     void handle_score(const httplib::Request& req, httplib::Response& res);
@@ -59,13 +67,19 @@ private:
     std::string client_address(const httplib::Request& req) const;
     void log_request(const httplib::Request& req, const httplib::Response& res);
     void report_store_failure(const StoreError& e);
+    // After a store call that worked: says once that the store works again.
+    void store_worked();
 
     Config config_;
     ScoreStore& store_;
     std::ostream& log_;
     std::mutex log_mutex_;
     RateLimiter limiter_;
-    httplib::Server server_;
+    // Store calls failed since it last worked (0: it works).
+    long store_failures_ = 0;
+    std::atomic<bool> store_failing_{false};
+    Routes server_;
+    std::unique_ptr<Front> front_;
 };
 
 }  // namespace vimbo::server

@@ -22,6 +22,17 @@ constexpr const char* kMigrations[] = {
     "  PRIMARY KEY (board, player)"
     ") WITHOUT ROWID;"
     "CREATE INDEX scores_by_rank ON scores (board, score DESC, reached, player);",
+    // 2: the text of each accepted name and score, bound to the length of
+    // its name; the bests stored so far are bound as they are.
+    "CREATE TABLE submitted_texts ("
+    "  board TEXT NOT NULL,"
+    "  text TEXT NOT NULL,"
+    "  name_length INTEGER NOT NULL,"
+    "  PRIMARY KEY (board, text)"
+    ") WITHOUT ROWID;"
+    "INSERT INTO submitted_texts (board, text, name_length)"
+    "  SELECT board, player || score, length(player) FROM scores WHERE true"
+    "  ON CONFLICT DO NOTHING;",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -200,6 +211,17 @@ void SqliteStore::write_batch(std::deque<Pending>& batch) {
 }
 
 Kept SqliteStore::write_one(const Pending& p) {
+    const std::string text = p.player + std::to_string(p.score);
+    Statement bind(writer_,
+                   "INSERT INTO submitted_texts (board, text, name_length) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT DO NOTHING");
+    bind.bind(1, p.board).bind(2, text).bind(3, static_cast<std::int64_t>(p.player.size())).step();
+    Statement bound(writer_,
+                    "SELECT name_length FROM submitted_texts WHERE board = ?1 AND text = ?2");
+    bound.bind(1, p.board).bind(2, text);
+    if (bound.step() && bound.integer(0) != static_cast<std::int64_t>(p.player.size())) {
+        return {false, 0, true};
+    }
     static const std::string kUpsert =
         std::string("INSERT INTO scores (board, player, score, reached) VALUES (?1, ?2, ?3, ") +
         kNowMs +

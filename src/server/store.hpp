@@ -22,6 +22,10 @@ struct ScoreRow {
 struct Kept {
     bool improved = false;  // the submission is the player's new best
     std::int64_t best = 0;  // the best now stored
+    // Refused: the player's name and score, one after the other, are the
+    // text of a submission accepted before under another name (its digest
+    // proves that one, not this: "SPLIT9" with 50 is not "SPLIT" with 950).
+    bool other_split = false;
 };
 
 // A store that cannot do what it was asked; the message names what failed,
@@ -35,7 +39,9 @@ class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
     // Keeps the player's best on the board: a higher score replaces it, a
-    // lower or equal one changes nothing. Durable when it returns.
+    // lower or equal one changes nothing. Durable when it returns. The text
+    // of name and score is bound to the first name accepted with it: the
+    // same text split another way changes nothing and is other_split.
     virtual Kept submit(const std::string& board, const std::string& player,
                         std::int64_t score) = 0;
     // The board's best scores, highest first; equal scores in the order they
@@ -50,7 +56,7 @@ public:
 
 // The schema's version this build writes; older databases are migrated on
 // opening.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Opens the store the settings name, creating or migrating its schema.
 // Throws StoreError when it cannot.

@@ -27,10 +27,12 @@ void vimbo_js_sound_resume(const char* name);
 void vimbo_js_sound_fade(const char* name, double volume, int ms);
 void vimbo_js_sound_master(double volume);
 
-// ---- saved files in the browser's storage
+// ---- saved files in the browser's storage, as bytes with their length
 char* vimbo_js_storage_names();
-char* vimbo_js_storage_get(const char* name);
-int vimbo_js_storage_put(const char* name, const char* text);
+// Null when the storage holds no such file; otherwise its bytes, their
+// number in *length.
+char* vimbo_js_storage_get(const char* name, int* length);
+int vimbo_js_storage_put(const char* name, const char* bytes, int length);
 
 // ---- network, pages, dialogs
 void vimbo_js_http_post(int id, const char* url, int timeout_ms);

@@ -1,7 +1,7 @@
 // The C++ host's calls into the page (src/web/js_bridge.hpp): thin wrappers
 // over VimboPage (page/page.js), which holds the canvas, the sounds, the
-// storage and the network. Texts cross as UTF-8; texts handed to C++ are
-// malloc'd here and freed there.
+// storage and the network. Texts cross as UTF-8, saved files as bytes with
+// their length; what is handed to C++ is malloc'd here and freed there.
 mergeInto(LibraryManager.library, {
   $vimboCText__deps: ['malloc'],
   $vimboCText: function (s) {
@@ -41,13 +41,19 @@ mergeInto(LibraryManager.library, {
 
   vimbo_js_storage_names__deps: ['$vimboCText'],
   vimbo_js_storage_names: function () { return vimboCText(VimboPage.storageNames().join('\n')); },
-  vimbo_js_storage_get__deps: ['$vimboCText'],
-  vimbo_js_storage_get: function (name) {
-    var text = VimboPage.storageGet(UTF8ToString(name));
-    return text === null ? 0 : vimboCText(text);
+  // Saved files cross as bytes with their length: a NUL byte or anything
+  // else in them arrives as it is.
+  vimbo_js_storage_get__deps: ['malloc'],
+  vimbo_js_storage_get: function (name, lengthOut) {
+    var bytes = VimboPage.storageGet(UTF8ToString(name));
+    if (bytes === null) return 0;
+    var p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAP32[lengthOut >> 2] = bytes.length;
+    return p;
   },
-  vimbo_js_storage_put: function (name, text) {
-    return VimboPage.storagePut(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
+  vimbo_js_storage_put: function (name, bytes, length) {
+    return VimboPage.storagePut(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
   },
 
   vimbo_js_http_post__deps: ['malloc', 'free'],

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,11 +33,22 @@ bool plain_name(const std::string& name) {
            name.find("..") == std::string::npos && name.find('\\') == std::string::npos;
 }
 
+// A stored file's bytes, whatever they are; nullopt when there is none.
+std::optional<std::string> stored_bytes(const std::string& name) {
+    int length = 0;
+    char* bytes = vimbo_js_storage_get(name.c_str(), &length);
+    if (bytes == nullptr) return std::nullopt;
+    std::string out(bytes, static_cast<std::size_t>(std::max(length, 0)));
+    std::free(bytes);
+    return out;
+}
+
 // One saved file: the desktop's INI file in memory, stored whole on close.
 class StoredIniFile final : public IniFile {
 public:
-    StoredIniFile(std::unique_ptr<IniFile> file, std::string folder, std::string name)
-        : file_(std::move(file)), folder_(std::move(folder)), name_(std::move(name)) {}
+    StoredIniFile(std::unique_ptr<IniFile> file, std::string folder, std::string name,
+                  std::ostream& err)
+        : file_(std::move(file)), folder_(std::move(folder)), name_(std::move(name)), err_(err) {}
     ~StoredIniFile() override { close(); }
     StoredIniFile(const StoredIniFile&) = delete;
     StoredIniFile& operator=(const StoredIniFile&) = delete;
@@ -67,10 +79,15 @@ public:
         wrote_ = false;
         if (!ok) return false;
         // A damaged file that this commit replaced was kept aside beside it:
-        // it goes into the storage first, so that a reload still has it.
-        bool stored = true;
-        for (const std::string& kept : kept_damaged_copies()) stored = store(kept) && stored;
-        return store(name_) && stored;
+        // it goes into the storage first, so that a reload still has it. When
+        // it cannot, the storage keeps the damaged file where it is.
+        for (const std::string& kept : kept_damaged_copies()) {
+            if (!store(kept)) {
+                put_back(kept);
+                return false;
+            }
+        }
+        return store(name_);
     }
 
 private:
@@ -79,12 +96,25 @@ private:
         std::ifstream in(folder_ + "/" + name, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        if (!in || vimbo_js_storage_put(name.c_str(), text.str().c_str()) == 0) {
-            std::cerr << "vimbo: saved file \"" << name
-                      << "\" could not be kept in the browser's storage\n";
+        const std::string bytes = text.str();
+        if (!in ||
+            vimbo_js_storage_put(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) == 0) {
+            err_ << "vimbo: saved file \"" << name
+                 << "\" could not be kept in the browser's storage\n";
             return false;
         }
         return true;
+    }
+
+    // The damaged copy `kept` could not be stored: the file goes back to it
+    // in memory too, as the storage still holds it, so that the next commit
+    // keeps it aside again before anything replaces it.
+    void put_back(const std::string& kept) const {
+        std::error_code ec;
+        std::filesystem::rename(folder_ + "/" + kept, folder_ + "/" + name_, ec);
+        err_ << "vimbo: saved file \"" << name_
+             << "\" is not replaced in the browser's storage: its damaged copy could not be "
+                "stored beside it\n";
     }
 
     // The copies of this file kept aside as damaged that the storage lacks.
@@ -95,16 +125,14 @@ private:
         for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end;
              it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            if (name.rfind(prefix, 0) != 0) continue;
-            char* stored = vimbo_js_storage_get(name.c_str());
-            if (stored == nullptr) kept.push_back(name);
-            std::free(stored);
+            if (name.rfind(prefix, 0) == 0 && !stored_bytes(name)) kept.push_back(name);
         }
         return kept;
     }
 
     std::unique_ptr<IniFile> file_;
     std::string folder_, name_;
+    std::ostream& err_;
     bool wrote_ = false;
 };
 
@@ -161,14 +189,14 @@ WebIniStore::WebIniStore(const std::string& folder) : files_(folder, err_, Commi
     std::istringstream names(take_text(vimbo_js_storage_names()));
     for (std::string name; std::getline(names, name);) {
         if (!plain_name(name)) continue;
-        const std::string text = take_text(vimbo_js_storage_get(name.c_str()));
+        const auto bytes = stored_bytes(name);
         std::ofstream out(files_.folder() + "/" + name, std::ios::binary | std::ios::trunc);
-        out << text;
+        if (bytes) out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     }
 }
 
 std::unique_ptr<IniFile> WebIniStore::open(const std::string& file) {
-    return std::make_unique<StoredIniFile>(files_.open(file), files_.folder(), file);
+    return std::make_unique<StoredIniFile>(files_.open(file), files_.folder(), file, err_);
 }
 
 // ------------------------------------------------------------------ HTTP

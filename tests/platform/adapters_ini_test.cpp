@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +50,55 @@ public:
 private:
     std::string path_;
 };
+
+// Runs `body` with files limited to `bytes` (and SIGXFSZ ignored, as the
+// game does); false when the limit cannot be set.
+template <class F>
+bool with_file_size_limit(rlim_t bytes, F&& body) {
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return false;
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return false;
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+    return true;
+}
+
+// Runs `body` as an ordinary user, whom a file's mode stops: as ourselves,
+// or, when we are root, in a child process as "nobody" that owns `folder`.
+// What `body` returns (a report of what went wrong, "" when nothing did).
+std::string as_ordinary_user(const std::string& folder, const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    constexpr uid_t kNobody = 65534;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        (void)::lchown(e.path().c_str(), kNobody, kNobody);
+    }
+    (void)::chown(folder.c_str(), kNobody, kNobody);
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string report = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
+                                 ? body()
+                                 : std::string("cannot become nobody");
+        if (report.empty()) report = "ok";
+        (void)!::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) {
+        report.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return report == "ok" ? "" : report.empty() ? "the child said nothing" : report;
+}
 
 class IniStoreTest : public ::testing::Test {
 protected:
@@ -223,17 +274,32 @@ TEST_F(IniStoreTest, WithCommitsInTheBackgroundTheDamagedFileIsKeptToo) {
     EXPECT_EQ(line_count(err.str()), 2) << err.str();
 }
 
-// A kill in the middle of a commit leaves its temporary file; the next start
-// clears such files away and nothing else.
-TEST_F(IniStoreTest, TemporaryFilesOfInterruptedCommitsAreRemovedAtStart) {
-    put(".vimbo_data_115.ini.tmp.a1B2c3", "[scores]\nhiscore=");
-    put(".stats_115.ini.tmp.XyZ123", "");
+// A kill in the middle of a commit leaves its temporary file; a later start
+// clears such files away once they are old, and nothing else: not files of
+// other programs shaped like temporary files, nor another user's.
+TEST_F(IniStoreTest, OnlyOurOwnOldTemporaryFilesAreRemovedAtStart) {
+    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto put_old = [&](const std::string& name, const std::string& content) {
+        put(name, content);
+        fs::last_write_time(path(name), an_hour_ago);
+    };
+    put_old(".vimbo_data_115.ini.vimbo-commit-a1B2c3", "[scores]\nhiscore=");
+    put_old(".stats_115.ini.vimbo-commit-XyZ123", "");
+    put(".stats_115.ini.vimbo-commit-Fresh1", "[game_stats]\n");  // a commit may be running
+    put_old(".notes.txt.tmp.abc123", "another program's");
+    put_old(".hidden.tmp.toolongname", "mine");
+    put_old("notes.tmp.abcdef", "mine");
     put("vimbo_data_115.ini", "[scores]\nhiscore=5\n");
-    put(".hidden.tmp.toolongname", "mine");
-    put("notes.tmp.abcdef", "mine");
+    std::vector<std::string> kept = {".hidden.tmp.toolongname", ".notes.txt.tmp.abc123",
+                                     ".stats_115.ini.vimbo-commit-Fresh1", "notes.tmp.abcdef",
+                                     "vimbo_data_115.ini"};
+    if (::geteuid() == 0) {
+        put_old(".other.ini.vimbo-commit-nobody", "another user's");
+        ASSERT_EQ(::chown(path(".other.ini.vimbo-commit-nobody").c_str(), 65534, 65534), 0);
+        kept.insert(kept.begin() + 2, ".other.ini.vimbo-commit-nobody");
+    }
     SimpleIniStore store(tmp.path(), err);
-    EXPECT_EQ(entries(), (std::vector<std::string>{".hidden.tmp.toolongname", "notes.tmp.abcdef",
-                                                   "vimbo_data_115.ini"}));
+    EXPECT_EQ(entries(), kept);
     EXPECT_EQ(line_count(err.str()), 1) << err.str();
     EXPECT_NE(err.str().find("removed 2 unfinished saves"), std::string::npos) << err.str();
 }
@@ -379,21 +445,76 @@ TEST_F(IniStoreTest, ACommitThatCannotBeWrittenLeavesTheOldFile) {
     auto f = store.open("vimbo_data_115.ini");
     f->write_text("player", "playername", std::string(200, 'A'));
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = f->close();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+    bool ok = true;
+    ASSERT_TRUE(with_file_size_limit(64, [&] { ok = f->close(); }));
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(line_count(err.str()), 1) << err.str();
     EXPECT_NE(err.str().find("vimbo_data_115.ini"), std::string::npos) << err.str();
     EXPECT_EQ(contents("vimbo_data_115.ini"), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"vimbo_data_115.ini"});
+}
+
+// A file the game may not open once loaded as the defaults and was written
+// over at the first save, with no copy kept.
+TEST_F(IniStoreTest, AFileThatCannotBeReadIsNeverWrittenOverAndSaidOnce) {
+    const std::string old = "[scores]\nhiscore=15\n";
+    put("vimbo_data_115.ini", old);
+    ASSERT_EQ(::chmod(path("vimbo_data_115.ini").c_str(), 0), 0);
+    for (const Commits commits : {Commits::at_close, Commits::in_background}) {
+        SCOPED_TRACE(commits == Commits::at_close ? "at close" : "in the background");
+        const std::string report = as_ordinary_user(tmp.path(), [&] {
+            std::ostringstream said;
+            std::string wrong;
+            {
+                SimpleIniStore store(tmp.path(), said, commits);
+                for (int round = 0; round < 3; ++round) {
+                    auto f = store.open("vimbo_data_115.ini");
+                    if (f->read_number("scores", "hiscore", 0) != 0) wrong += "read a value; ";
+                    f->write_number("scores", "hiscore", 99);
+                    if (f->close() && commits == Commits::at_close) wrong += "close() worked; ";
+                }
+            }
+            const std::string text = said.str();
+            if (line_count(text) != 2) wrong += "said: " + text;
+            if (text.find("cannot be read (Permission denied); using the defaults, and it is "
+                          "not saved while it cannot be read") == std::string::npos ||
+                text.find("was not written: it exists but cannot be read") == std::string::npos) {
+                wrong += "said: " + text;
+            }
+            return wrong;
+        });
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(contents("vimbo_data_115.ini"), old);
+        EXPECT_EQ(entries(), std::vector<std::string>{"vimbo_data_115.ini"});
+    }
+}
+
+// On a full disk every failed save of a damaged file kept another copy of
+// it (83 in one run; at 100 the file was never saved again).
+TEST_F(IniStoreTest, ADamagedFileIsKeptOnceWhileItStaysTheSame) {
+    const std::string damaged = whole_save_with("broken line\n", "");
+    put("vimbo_data_115.ini", damaged);
+    SimpleIniStore store(tmp.path(), err);
+    ASSERT_TRUE(with_file_size_limit(64, [&] {
+        for (int round = 0; round < 3; ++round) {
+            auto f = store.open("vimbo_data_115.ini");
+            f->write_number("scores", "hiscore", 60 + round);
+            EXPECT_FALSE(f->close());
+        }
+    }));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"vimbo_data_115.ini", "vimbo_data_115.ini.damaged"}));
+    EXPECT_EQ(contents("vimbo_data_115.ini"), damaged);
+    EXPECT_EQ(contents("vimbo_data_115.ini.damaged"), damaged);
+    // The damage, the copy, and the failed write: each said once.
+    EXPECT_EQ(line_count(err.str()), 3) << err.str();
+    // Once the disk takes it, the save is written; the copy stays as it was.
+    auto f = store.open("vimbo_data_115.ini");
+    f->write_number("scores", "hiscore", 70);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(store.open("vimbo_data_115.ini")->read_number("scores", "hiscore", 0), 70);
+    EXPECT_EQ(contents("vimbo_data_115.ini.damaged"), damaged);
 }
 
 TEST_F(IniStoreTest, AReadOnlyFolderLeavesTheOldFile) {
@@ -638,7 +759,7 @@ TEST_F(IniStoreTest, InTheBackgroundAKillDuringABurstLeavesEveryFileWhole) {
         last[0] = data;
         last[1] = stats;
         for (const auto& name : entries()) {
-            if (name.find(".tmp.") != std::string::npos) fs::remove(path(name));
+            if (name.find(".vimbo-commit-") != std::string::npos) fs::remove(path(name));
         }
     }
 }

@@ -2,7 +2,9 @@
 // files and folders that cannot be used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +41,22 @@ int line_count(const std::string& s) {
     return n;
 }
 
+// In a child process: becomes the game with these arguments, its errors
+// going to `err`.
+[[noreturn]] void exec_game(const std::vector<std::string>& args, int err) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    std::vector<std::string> all = {std::string(VIMBO_BINARY_DIR) + "/vimbo"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
 // One run of the game in a child process, its output in files.
 class Child {
 public:
@@ -48,18 +66,7 @@ public:
         pid_ = ::fork();
         if (pid_ != 0) return;
         for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-        const int null = ::open("/dev/null", O_RDWR);
-        const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(err, 2);
-        std::vector<std::string> all = {std::string(VIMBO_BINARY_DIR) + "/vimbo"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        exec_game(args, ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
     }
     ~Child() {
         if (pid_ > 0 && !status_) {
@@ -185,6 +192,70 @@ TEST_F(GameProcess, TheWindowPlaysOnWithoutSavingWhenTheDataFolderCannotBeUsed) 
     EXPECT_NE(said, std::string::npos) << err;
     EXPECT_EQ(err.find("without saving", said + 1), std::string::npos) << "said once: " << err;
     EXPECT_EQ(slurp(dir / "a_file"), "x");
+}
+
+// The game headless under a limit on the size of the files it writes
+// (`ulimit -f`), its errors through a pipe, which the limit does not touch.
+struct LimitedRun {
+    std::optional<int> status;
+    std::string err;
+};
+
+LimitedRun run_with_file_size_limit(const std::vector<std::string>& args, rlim_t bytes) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);  // as a shell starts it
+        ::close(pipe_fds[0]);
+        exec_game(args, pipe_fds[1]);
+    }
+    ::close(pipe_fds[1]);
+    LimitedRun run;
+    const auto until = Clock::now() + kPatience;
+    char chunk[4096];
+    while (Clock::now() < until) {
+        pollfd p{pipe_fds[0], POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(kPoll.count())) <= 0) continue;
+        const ssize_t n = ::read(pipe_fds[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        run.err.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    int st = 0;
+    if (Clock::now() >= until) ::kill(pid, SIGKILL);
+    if (::waitpid(pid, &st, 0) == pid) run.status = st;
+    return run;
+}
+
+// Under `ulimit -f 0` the first save once ended the game with SIGXFSZ.
+TEST_F(GameProcess, AFileSizeLimitFailsTheSaveOnceAndThePlayGoesOn) {
+    const std::string old = "[game_stats]\ntotalgames=10\n";
+    std::ofstream(dir / "saves" / "stats_115.ini") << old;
+    const fs::path script = fs::path(VIMBO_SOURCE_DIR) / "tests/web/scripts/none.txt";
+    // A lost run, whose end saves the statistics.
+    const LimitedRun run =
+        run_with_file_size_limit(headless({"--seed", "7", "--room", "rm_game", "--frames", "240",
+                                           "--input", script.string()}),
+                                 0);
+    ASSERT_TRUE(run.status.has_value()) << run.err;
+    EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0)
+        << "status " << *run.status << "\n"
+        << run.err;
+    const auto said = run.err.find("\"stats_115.ini\" was not written: File too large");
+    EXPECT_NE(said, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("\"stats_115.ini\" was not written", said + 1), std::string::npos)
+        << "said once: " << run.err;
+    EXPECT_EQ(slurp(dir / "saves" / "stats_115.ini"), old);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir / "saves")) {
+        left.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"stats_115.ini"});
 }
 
 }  // namespace

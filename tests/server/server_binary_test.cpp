@@ -15,65 +15,14 @@
 #include <vector>
 
 #include "platform/settings.hpp"
+#include "program.hpp"
 #include "server/config.hpp"
 #include "server/sqlite_store.hpp"
 #include "server/submission.hpp"
 #include "temp_folder.hpp"
 
-extern char** environ;
-
 namespace vimbo::test {
 namespace {
-
-constexpr const char* kBinary = VIMBO_SCOREBOARD_BINARY;
-constexpr int kWaitRounds = 1000;
-constexpr auto kPause = std::chrono::milliseconds(10);
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the program with its output and errors going to files.
-pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    std::vector<std::string> all = {kBinary};
-    all.insert(all.end(), args.begin(), args.end());
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, kBinary, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The exit code, or -1 when it did not end within the bound.
-int wait_exit(pid_t pid) {
-    for (int i = 0; i < kWaitRounds; ++i) {
-        int st = 0;
-        if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
-        std::this_thread::sleep_for(kPause);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-int run(const std::vector<std::string>& args, const TempFolder& f, std::string* out = nullptr,
-        std::string* err = nullptr) {
-    const pid_t pid = spawn(args, f.path("out.txt"), f.path("err.txt"));
-    if (pid < 0) return -1;
-    const int code = wait_exit(pid);
-    if (out) *out = read_file(f.path("out.txt"));
-    if (err) *err = read_file(f.path("err.txt"));
-    return code;
-}
 
 // A port that was free a moment ago.
 int free_port() {

@@ -294,6 +294,23 @@ public:
     std::int64_t count(const std::string&) override { return 0; }
 };
 
+// A captured submission's digits moved between its name and its score keep
+// the digest: "SPLIT9" with 50 would count as "SPLIT" with 950.
+TEST_F(Service, ADigestReplayedWithItsDigitsMovedIsRefused) {
+    const std::string captured = submission(kTagId, kHashKey, "SPLIT9", "50");
+    const std::string hash = captured.substr(captured.find("hash=") + 5);
+    EXPECT_EQ(post(service, captured).code, 200);
+    const Answer moved = post(service, "/handle_score.php?tagid=" + std::string(kTagId) +
+                                           "&player=SPLIT&score=950&hash=" + hash);
+    EXPECT_EQ(moved.code, 403);
+    EXPECT_EQ(status_of(moved), static_cast<int>(Status::bad_digest));
+    EXPECT_EQ(service.store().best("vimbo", "SPLIT"), std::nullopt);
+    // Names that end in digits are still taken with any other score.
+    EXPECT_EQ(post(service, submission(kTagId, kHashKey, "SPLIT9", "51")).code, 200);
+    EXPECT_EQ(post(service, submission(kTagId, kHashKey, "12345", "6")).code, 200);
+    EXPECT_NE(service.log_after_stop().find("403 other-split board=vimbo"), std::string::npos);
+}
+
 TEST(ServiceStoreFailure, AnswersUnavailableAndSaysWhyInTheLog) {
     BrokenStore broken;
     RunningService service(test_config(), &broken);

@@ -59,7 +59,9 @@ protected:
 
     // Writes a schema version behind the store's back.
     void set_schema_version(int v) const {
-        const std::string sql = "UPDATE schema_version SET version = " + std::to_string(v);
+        behind_its_back("UPDATE schema_version SET version = " + std::to_string(v));
+    }
+    void behind_its_back(const std::string& sql) const {
         if (GetParam() == Backend::postgresql) {
             PGconn* c = PQconnectdb(conninfo_.c_str());
             PQclear(PQexec(c, sql.c_str()));
@@ -151,6 +153,32 @@ TEST_P(StoreContract, RefusesADatabaseOfANewerServer) {
     EXPECT_THROW(open(), server::StoreError);
     set_schema_version(server::kSchemaVersion);
     EXPECT_EQ(open()->best("vimbo", "ABCDE1"), 42);
+}
+
+// A digest covers the name and the score one after the other: "SPLIT9"
+// with 50 and "SPLIT" with 950 have the same one. The first split accepted
+// owns the text; the same split again is as any submission.
+TEST_P(StoreContract, TheTextOfANameAndScoreKeepsTheFirstSplitAccepted) {
+    EXPECT_TRUE(store().submit("vimbo", "SPLIT9", 50).improved);
+    const Kept moved = store().submit("vimbo", "SPLIT", 950);
+    EXPECT_TRUE(moved.other_split);
+    EXPECT_FALSE(moved.improved);
+    EXPECT_EQ(store().best("vimbo", "SPLIT"), std::nullopt);
+    const Kept again = store().submit("vimbo", "SPLIT9", 50);
+    EXPECT_FALSE(again.other_split);
+    EXPECT_EQ(again.best, 50);
+    EXPECT_TRUE(store().submit("vimbo", "SPLIT", 951).improved) << "another text is free";
+    EXPECT_TRUE(store().submit("example", "SPLIT", 950).improved) << "boards are apart";
+}
+
+// A database of the first schema: its stored bests own their texts.
+TEST_P(StoreContract, AnOlderDatabaseBindsTheBestsItHolds) {
+    store().submit("vimbo", "SPLIT9", 50);
+    behind_its_back("DROP TABLE submitted_texts");
+    set_schema_version(1);
+    const auto reopened = open();
+    EXPECT_TRUE(reopened->submit("vimbo", "SPLIT", 950).other_split);
+    EXPECT_EQ(reopened->best("vimbo", "SPLIT9"), 50);
 }
 
 TEST_P(StoreContract, ConcurrentSubmissionsAreAllKept) {

@@ -102,3 +102,32 @@ export async function pageRun(page, base, { seed, room, frames, script, shots = 
   page.off('console', listen);
   return { ...result, console: consoleLines };
 }
+
+// The tests of one file, each in a browser context of its own; end() says
+// how they went and exits with 1 when one failed.
+export function suite(browser, server) {
+  const failures = [];
+  async function test(name, body, contextOptions = {}) {
+    const context = await browser.newContext({ viewport: { width: 480, height: 800 },
+                                               ...contextOptions });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+    const started = Date.now();
+    try {
+      await body(page, context);
+      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+    } catch (e) {
+      failures.push(name);
+      console.log(`FAIL ${name}: ${e.stack || e}`);
+    } finally {
+      await context.close();
+    }
+  }
+  async function end() {
+    server.close();
+    await browser.close();
+    console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');
+    process.exit(failures.length ? 1 : 0);
+  }
+  return { test, end };
+}

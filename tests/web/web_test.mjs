@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { args, launchChromium, nativeRun, pageRun, serve } from './harness.mjs';
+import { args, launchChromium, nativeRun, pageRun, serve, suite } from './harness.mjs';
 
 const SKIPPED = 77;
 // Screens photographed in both builds, at a frame where their opening
@@ -34,24 +34,7 @@ if (!browser) {
 }
 const { server, base } = await serve(path.resolve(opts.web));
 const native = path.resolve(opts.native);
-const failures = [];
-
-async function test(name, body, contextOptions = {}) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 800 },
-                                             ...contextOptions });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
-  const started = Date.now();
-  try {
-    await body(page, context);
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (e) {
-    failures.push(name);
-    console.log(`FAIL ${name}: ${e.stack || e}`);
-  } finally {
-    await context.close();
-  }
-}
+const { test, end } = suite(browser, server);
 
 function saveDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'vimbo-saves-'));
@@ -317,7 +300,4 @@ await test('without a settings.ini the page asks for none and warns of nothing',
   assert.doesNotMatch(trace, /scoreboard_console/);
 });
 
-server.close();
-await browser.close();
-console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');
-process.exit(failures.length ? 1 : 0);
+await end();

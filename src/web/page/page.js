@@ -457,6 +457,104 @@
   }
 
   // ------------------------------------------------------------ storage
+  // Stored values are texts; the game reads and writes bytes. A text goes
+  // as UTF-8, with a lone surrogate as its own three bytes (which no
+  // UTF-8 reader takes, so the game sees that line as damaged) and back
+  // again: a damaged value is kept exactly as it was.
+  function textToBytes(s) {
+    const out = [];
+    for (let i = 0; i < s.length; ++i) {
+      let c = s.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdbff && i + 1 < s.length) {
+        const d = s.charCodeAt(i + 1);
+        if (d >= 0xdc00 && d <= 0xdfff) { c = 0x10000 + ((c - 0xd800) << 10) + (d - 0xdc00); ++i; }
+      }
+      if (c < 0x80) out.push(c);
+      else if (c < 0x800) out.push(0xc0 | (c >> 6), 0x80 | (c & 63));
+      else if (c < 0x10000) out.push(0xe0 | (c >> 12), 0x80 | ((c >> 6) & 63), 0x80 | (c & 63));
+      else out.push(0xf0 | (c >> 18), 0x80 | ((c >> 12) & 63), 0x80 | ((c >> 6) & 63), 0x80 | (c & 63));
+    }
+    return Uint8Array.from(out);
+  }
+  function bytesToText(bytes) {
+    const units = [];
+    for (let i = 0; i < bytes.length;) {
+      const b = bytes[i];
+      const n = b < 0x80 ? 1 : (b & 0xe0) === 0xc0 ? 2 : (b & 0xf0) === 0xe0 ? 3 : (b & 0xf8) === 0xf0 ? 4 : 0;
+      let c = n === 1 ? b : n === 2 ? b & 0x1f : n === 3 ? b & 0x0f : b & 0x07;
+      let ok = n > 0 && i + n <= bytes.length;
+      for (let k = 1; ok && k < n; ++k) {
+        ok = (bytes[i + k] & 0xc0) === 0x80;
+        c = (c << 6) | (bytes[i + k] & 63);
+      }
+      if (!ok) { units.push(0xfffd); ++i; continue; }
+      if (c >= 0x10000) units.push(0xd800 + ((c - 0x10000) >> 10), 0xdc00 + ((c - 0x10000) & 0x3ff));
+      else units.push(c);
+      i += n;
+    }
+    let text = '';
+    for (let i = 0; i < units.length; i += 4096) text += String.fromCharCode(...units.slice(i, i + 4096));
+    return text;
+  }
+
+  // One tab plays at a time: it holds the lock on the saves for as long as
+  // it is open. Another tab says so and offers to play there instead; when
+  // it takes over, the first stops saving and says where the game went.
+  const SAVES_LOCK = 'vimbo-saves';
+  const TAKE_OVER = 'vimbo-take-over';  // in sessionStorage: a reload that takes over
+  const RELEASE_WAIT_MS = 1500;
+  const channel = window.BroadcastChannel ? new BroadcastChannel(SAVES_LOCK) : null;
+  let ownsSaves = true;
+  const elsewhere = document.getElementById('elsewhere');
+  function showElsewhere(text, onPlayHere) {
+    document.getElementById('loading').hidden = true;
+    elsewhere.firstElementChild.textContent = text;
+    elsewhere.hidden = false;
+    elsewhere.querySelector('button').onclick = onPlayHere;
+  }
+  function holdSaves(options) {
+    return new Promise((resolve) => {
+      navigator.locks.request(SAVES_LOCK, options, (lock) => {
+        resolve(lock !== null);
+        return lock === null ? null : new Promise(() => {});  // held while the page lives
+      }).catch(() => {
+        // Taken over by another tab.
+        ownsSaves = false;
+        if (channel) channel.postMessage('released');
+        showElsewhere('Vimbo sigue en otra pestaña: esta ya no guarda nada.', () => {
+          sessionStorage.setItem(TAKE_OVER, '1');
+          location.reload();
+        });
+      });
+    });
+  }
+  async function takeOver() {
+    const released = new Promise((resolve) => {
+      if (channel) channel.onmessage = (e) => { if (e.data === 'released') resolve(); };
+      setTimeout(resolve, RELEASE_WAIT_MS);
+    });
+    await holdSaves({ steal: true });
+    await released;  // the other tab's last save is in
+  }
+  // Resolves once this tab may read and write the saves.
+  function waitForTheSaves() {
+    if (!navigator.locks) {
+      warn('this browser cannot keep a second tab from playing at the same time');
+      return Promise.resolve();
+    }
+    if (sessionStorage.getItem(TAKE_OVER)) {
+      sessionStorage.removeItem(TAKE_OVER);
+      return takeOver();
+    }
+    return holdSaves({ ifAvailable: true }).then((held) => held || new Promise((resolve) => {
+      showElsewhere('Vimbo está abierto en otra pestaña.', () => {
+        elsewhere.hidden = true;
+        document.getElementById('loading').hidden = false;
+        takeOver().then(resolve);
+      });
+    }));
+  }
+
   page.storageNames = function () {
     const names = [];
     try {
@@ -469,11 +567,15 @@
     }
     return names;
   };
+  // A stored file's bytes, or null.
   page.storageGet = function (name) {
-    try { return localStorage.getItem(STORAGE_PREFIX + name); } catch (e) { return null; }
+    let text = null;
+    try { text = localStorage.getItem(STORAGE_PREFIX + name); } catch (e) { return null; }
+    return text === null ? null : textToBytes(text);
   };
-  page.storagePut = function (name, text) {
-    try { localStorage.setItem(STORAGE_PREFIX + name, text); return true; } catch (e) { return false; }
+  page.storagePut = function (name, bytes) {
+    if (!ownsSaves) return false;
+    try { localStorage.setItem(STORAGE_PREFIX + name, bytesToText(bytes)); return true; } catch (e) { return false; }
   };
 
   // ------------------------------------------------------------ network
@@ -564,6 +666,8 @@
   }
 
   async function boot() {
+    // The lock is asked for while the rest loads; the game starts with it.
+    const saves = waitForTheSaves();
     if ('serviceWorker' in navigator && !params.has('nosw')) {
       navigator.serviceWorker.register('sw.js').catch(() => warn('no offline copy (service worker refused)'));
     }
@@ -587,6 +691,7 @@
       onRuntimeInitialized() { page.game = window.Module; },
     };
     page.game = null;
+    await saves;
     const s = document.createElement('script');
     s.src = 'vimbo.js';
     document.body.appendChild(s);
