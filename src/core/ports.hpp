@@ -131,6 +131,23 @@ public:
     virtual std::string sha1_hex(std::string_view bytes) const = 0;
 };
 
+// ---------------------------------------------------------------- replays
+// The replays of runs (small texts) kept beside the saved games under plain
+// names ("last_run.replay"), and their showing. keep() replaces the whole
+// text at once, like every save: a kill leaves the old text or the new.
+class Replays {
+public:
+    virtual ~Replays() = default;
+    // False (and a line on stderr saying why) when it could not be kept.
+    virtual bool keep(const std::string& name, const std::string& text) = 0;
+    // The kept text, or nothing.
+    virtual std::optional<std::string> find(const std::string& name) const = 0;
+    // Asks the host to play the kept replay over the game once this frame
+    // ends; the game goes on where it was when the replay is over. A host
+    // that cannot show replays does nothing.
+    virtual void show(const std::string& /*name*/) {}
+};
+
 // Everything the world may reach outside itself. Any pointer may be null:
 // the world then uses a silent stand-in.
 struct Ports {
@@ -142,6 +159,7 @@ struct Ports {
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
     Digest* digest = nullptr;
+    Replays* replays = nullptr;
 };
 
 }  // namespace vimbo

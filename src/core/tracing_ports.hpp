@@ -138,6 +138,7 @@ struct World::Services {
     FakeDialogs no_dialogs;
     FakeClock fixed_clock;
     Sha1Digest portable_digest;
+    FakeReplays no_replays;
 
     Sound* sound_port;
     Http* http_port;
@@ -145,6 +146,7 @@ struct World::Services {
     Dialogs* dialogs;
     Clock* clock;
     Digest* digest;
+    Replays* replays;
     TracingSound sound;
     TracingIniStore ini;
     TracingHttp http;
@@ -157,6 +159,7 @@ struct World::Services {
           dialogs(p.dialogs ? p.dialogs : &no_dialogs),
           clock(p.clock ? p.clock : &fixed_clock),
           digest(p.digest ? p.digest : &portable_digest),
+          replays(p.replays ? p.replays : &no_replays),
           sound(*sound_port, t),
           ini(p.ini ? *p.ini : memory_ini, t),
           http(*http_port, t),

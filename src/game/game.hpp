@@ -8,6 +8,7 @@
 
 #include "core/world.hpp"
 #include "game/global_state.hpp"
+#include "game/replay/run_log.hpp"
 
 namespace vimbo::game {
 
@@ -37,6 +38,8 @@ public:
     int practice_row = -1;
     bool practising = false;
     GlobalState before_practice;
+    // The arcade run's seed, its ticket and its replay (game/replay).
+    replay::RunLog run_log;
     std::string globals_json() const override {
         std::string s = "{";
         s += g.to_json_fields();

@@ -33,6 +33,8 @@ struct Options {
     std::string save_dir;  // "" for the platform's own folder
     std::string settings;  // "" for the default settings file
     std::string room;      // "" for the first screen
+    std::string verify;    // a replay to play through headless (--verify), "" for none
+    std::string replay;    // a replay to watch in the window (--replay), "" for none
 };
 
 // The usage text printed by --help.

@@ -21,12 +21,12 @@
 
 #include "bench/autoplay.hpp"
 #include "core/fakes.hpp"
+#include "core/input_script.hpp"
 #include "core/trace.hpp"
 #include "core/world.hpp"
 #include "game/game.hpp"
 #include "platform/cli.hpp"
 #include "platform/frame_input.hpp"
-#include "platform/input_script.hpp"
 #include "web/js_bridge.hpp"
 #include "web/web_canvas.hpp"
 #include "web/web_ports.hpp"

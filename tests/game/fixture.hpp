@@ -24,6 +24,7 @@ public:
     FakeBrowser browser;
     FakeDialogs dialogs;
     FakeClock clock;
+    FakeReplays replays;
     game::Game game;
     std::unique_ptr<World> world_ptr;
 
@@ -32,7 +33,8 @@ public:
     // A fresh world over the same fakes (the saved files survive): the next launch.
     void rebuild() {
         world_ptr = std::make_unique<World>(
-            Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock}, &game, nullptr);
+            Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, nullptr, &replays},
+            &game, nullptr);
         world_ptr->set_strict_names(true);  // a mistyped kind name fails the test
         game::install(*world_ptr);
         world_ptr->random().fix_seed(7);
