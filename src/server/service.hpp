@@ -6,11 +6,13 @@
 #include <httplib.h>
 
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "server/config.hpp"
 #include "server/rate_limiter.hpp"
+#include "server/replay_routes.hpp"
 #include "server/store.hpp"
 
 namespace vimbo::server {
@@ -66,6 +68,7 @@ private:
     std::mutex log_mutex_;
     RateLimiter limiter_;
     httplib::Server server_;
+    std::unique_ptr<ReplayRoutes> replays_;  // POST /replay, GET /replay/ID, POST /ticket
 };
 
 }  // namespace vimbo::server

@@ -31,6 +31,12 @@ public:
     std::vector<ScoreRow> top(const std::string& board, int count) override;
     std::optional<std::int64_t> best(const std::string& board, const std::string& player) override;
     std::int64_t count(const std::string& board) override;
+    std::optional<std::int64_t> add_replay(const ReplayRecord& r) override;
+    std::optional<ReplayRecord> replay(std::int64_t id) override;
+    std::vector<VerifiedRow> verified(const std::string& board, int count, bool own_seed) override;
+    bool spend_ticket(const std::string& ticket_id) override;
+    void count_refusal(const std::string& board) override;
+    std::int64_t refusals(const std::string& board) override;
 
     // SQLite's own check of the whole file: "ok" when it is sound.
     std::string integrity_check();
@@ -53,6 +59,12 @@ private:
     std::thread writer_thread_;
     sqlite3* writer_ = nullptr;
     sqlite3* reader_ = nullptr;
+    // Replays, tickets and refusals are written on a connection of their own.
+    std::mutex replay_mutex_;
+    sqlite3* replay_writer_ = nullptr;
+    // Runs one write of the replays' tables in a transaction of its own.
+    template <class F>
+    auto replay_write(F&& write);
 };
 
 }  // namespace vimbo::server

@@ -10,6 +10,7 @@ namespace vimbo::game::replay {
 
 namespace {
 constexpr const char* kRunScreen = "rm_game";
+constexpr std::int64_t kFramesBetweenClockLooks = 256;
 constexpr Color kFingerColour = Color::rgb(0xFF3366);
 constexpr double kFingerRing = 26, kFingerDot = 7;
 constexpr double kFingerAlpha = 0.8;
@@ -66,7 +67,7 @@ void Playback::draw_finger(Canvas& c) const {
            false);
 }
 
-Verdict verify(const Replay& replay) {
+Verdict verify(const Replay& replay, const std::function<bool()>& out_of_time) {
     Verdict v;
     v.rules = rules_version();
     if (replay.rules != v.rules) {
@@ -76,6 +77,10 @@ Verdict verify(const Replay& replay) {
     }
     Playback p(replay);
     while (p.step()) {
+        if (out_of_time && p.frame() % kFramesBetweenClockLooks == 0 && out_of_time()) {
+            v.error = "the replay took longer to play than a replay may";
+            return v;
+        }
     }
     v.ok = true;
     v.ended = p.ended();

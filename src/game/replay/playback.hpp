@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,9 @@ struct Verdict {
     double median_reaction = 0;  // 0 with no reactions
 };
 
-// Plays a replay through, under this build's rules only.
-Verdict verify(const Replay& replay);
+// Plays a replay through, under this build's rules only. `out_of_time`,
+// asked every few hundred frames, stops the play with an error when true.
+Verdict verify(const Replay& replay, const std::function<bool()>& out_of_time = {});
 // Reads the text and plays it through.
 Verdict verify_text(std::string_view text);
 // One JSON line: {"ok": true, "score": N, "frames": N, "rules": "...",
