@@ -10,6 +10,7 @@
 
 #include "game/replay/playback.hpp"
 #include "game/replay/rules.hpp"
+#include "replay_player.hpp"
 #include "run_helpers.hpp"
 
 namespace vimbo::test {
@@ -17,27 +18,6 @@ namespace {
 
 using game::replay::kBestRun;
 using game::replay::kLastRun;
-
-// A quick player: taps the plain cans, false cats and golden cans the moment
-// they appear, one frame down and one up, and leaves the rest to fail.
-void play_quickly(GameWorld& gw, int limit = 20000) {
-    bool down = false;
-    for (int i = 0; i < limit && !gw.game.run_log.ended; ++i) {
-        if (down) {
-            gw.release();
-            down = false;
-        } else {
-            for (const char* kind : {"game_can", "game_can_falsecat", "game_golden"}) {
-                if (Entity* e = gw.first(kind)) {
-                    gw.press(e->x, e->y);
-                    down = true;
-                    break;
-                }
-            }
-        }
-        gw.step();
-    }
-}
 
 std::string without_line(const std::string& text, const std::string& line) {
     std::string out = text;
