@@ -153,6 +153,7 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         exec(reader_, "PRAGMA query_only=1", "make the reader read-only");
         replay_writer_ = open_connection(path);
         exec(replay_writer_, "PRAGMA synchronous=FULL", "set synchronous writes");
+        replay_thread_ = std::thread([this] { replay_write_loop(); });
         writer_thread_ = std::thread([this] { write_loop(); });
     } catch (...) {
         sqlite3_close(replay_writer_);
@@ -168,7 +169,9 @@ SqliteStore::~SqliteStore() {
         stopping_ = true;
     }
     queued_.notify_one();
+    replay_queued_.notify_one();
     if (writer_thread_.joinable()) writer_thread_.join();  // writes what is queued first
+    if (replay_thread_.joinable()) replay_thread_.join();
     sqlite3_close(replay_writer_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
@@ -270,17 +273,43 @@ std::string SqliteStore::integrity_check() {
 }
 
 // ---------------------------------------------------------------- replays
-template <class F>
-auto SqliteStore::replay_write(F&& write) {
-    std::lock_guard<std::mutex> lock(replay_mutex_);
-    exec(replay_writer_, "BEGIN IMMEDIATE", "begin a write");
-    try {
-        auto result = write(replay_writer_);
-        exec(replay_writer_, "COMMIT", "commit");
-        return result;
-    } catch (...) {
-        sqlite3_exec(replay_writer_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+std::int64_t SqliteStore::replay_write(std::function<std::int64_t(sqlite3*)> write) {
+    std::future<std::int64_t> done;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex_);
+        if (stopping_) throw StoreError("SQLite: the store is closing");
+        replay_queue_.push_back({std::move(write), {}});
+        done = replay_queue_.back().done.get_future();
+    }
+    replay_queued_.notify_one();
+    return done.get();
+}
+
+void SqliteStore::replay_write_loop() {
+    std::deque<ReplayWrite> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(queue_mutex_);
+            replay_queued_.wait(lock, [this] { return stopping_ || !replay_queue_.empty(); });
+            if (replay_queue_.empty()) return;
+            batch.swap(replay_queue_);
+        }
+        // One transaction for the batch; each write answered after the commit.
+        std::vector<std::int64_t> results;
+        try {
+            exec(replay_writer_, "BEGIN IMMEDIATE", "begin a write");
+            try {
+                for (ReplayWrite& w : batch) results.push_back(w.write(replay_writer_));
+                exec(replay_writer_, "COMMIT", "commit");
+            } catch (...) {
+                sqlite3_exec(replay_writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done.set_value(results[i]);
+        } catch (...) {
+            for (ReplayWrite& w : batch) w.done.set_exception(std::current_exception());
+        }
+        batch.clear();
     }
 }
 
@@ -290,14 +319,15 @@ std::optional<std::int64_t> SqliteStore::add_replay(const ReplayRecord& r) {
             "INSERT INTO replays (board, player, score, frames, rules, own_seed, quick, "
             "fingerprint, body, stored) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ") +
         kNowMs + ") ON CONFLICT (fingerprint) DO NOTHING";
-    return replay_write([&r](sqlite3* db) -> std::optional<std::int64_t> {
+    const std::int64_t id = replay_write([&r](sqlite3* db) -> std::int64_t {
         Statement q(db, kInsert.c_str());
         q.bind(1, r.board).bind(2, r.player).bind(3, r.score).bind(4, r.frames).bind(5, r.rules);
         q.bind(6, std::int64_t{r.own_seed ? 1 : 0}).bind(7, std::int64_t{r.quick ? 1 : 0});
         q.bind(8, r.fingerprint).bind(9, r.text).step();
-        if (sqlite3_changes(db) == 0) return std::nullopt;
-        return sqlite3_last_insert_rowid(db);
+        return sqlite3_changes(db) == 0 ? 0 : sqlite3_last_insert_rowid(db);
     });
+    if (id == 0) return std::nullopt;
+    return id;
 }
 
 std::optional<ReplayRecord> SqliteStore::replay(std::int64_t id) {
@@ -332,20 +362,20 @@ bool SqliteStore::spend_ticket(const std::string& ticket_id) {
     static const std::string kSpend =
         std::string("INSERT INTO spent_tickets (id, spent) VALUES (?1, ") + kNowMs +
         ") ON CONFLICT (id) DO NOTHING";
-    return replay_write([&ticket_id](sqlite3* db) {
-        Statement(db, kSpend.c_str()).bind(1, ticket_id).step();
-        return sqlite3_changes(db) > 0;
-    });
+    return replay_write([&ticket_id](sqlite3* db) -> std::int64_t {
+               Statement(db, kSpend.c_str()).bind(1, ticket_id).step();
+               return sqlite3_changes(db);
+           }) > 0;
 }
 
 void SqliteStore::count_refusal(const std::string& board) {
-    replay_write([&board](sqlite3* db) {
+    replay_write([&board](sqlite3* db) -> std::int64_t {
         Statement(db,
                   "INSERT INTO refusals (board, count) VALUES (?1, 1) "
                   "ON CONFLICT (board) DO UPDATE SET count = count + 1")
             .bind(1, board)
             .step();
-        return true;
+        return 0;
     });
 }
 

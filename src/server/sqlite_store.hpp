@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -59,12 +60,19 @@ private:
     std::thread writer_thread_;
     sqlite3* writer_ = nullptr;
     sqlite3* reader_ = nullptr;
-    // Replays, tickets and refusals are written on a connection of their own.
-    std::mutex replay_mutex_;
+    // Replays, tickets and refusals are written on a connection of their own
+    // by a thread of their own, which commits whatever has queued up meanwhile
+    // in one transaction, as the scores' writer does.
+    struct ReplayWrite {
+        std::function<std::int64_t(sqlite3*)> write;
+        std::promise<std::int64_t> done;
+    };
+    std::int64_t replay_write(std::function<std::int64_t(sqlite3*)> write);
+    void replay_write_loop();
+    std::deque<ReplayWrite> replay_queue_;
+    std::condition_variable replay_queued_;
+    std::thread replay_thread_;
     sqlite3* replay_writer_ = nullptr;
-    // Runs one write of the replays' tables in a transaction of its own.
-    template <class F>
-    auto replay_write(F&& write);
 };
 
 }  // namespace vimbo::server
