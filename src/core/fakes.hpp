@@ -83,10 +83,15 @@ std::string write_ini_text(const std::map<std::string, std::map<std::string, std
 class FakeHttp final : public Http {
 public:
     int post(const std::string& url) override;
+    int post_body(const std::string& url, const std::string& body) override {
+        bodies[url] = body;
+        return post(url);
+    }
     std::vector<HttpReply> poll() override;
     // Queues a reply to be delivered at the next poll.
     void reply(int id, int status, std::string body);
     std::vector<std::string> posted;
+    std::map<std::string, std::string> bodies;  // by URL, of the posts with a body
 
 private:
     std::vector<HttpReply> queued_;

@@ -72,6 +72,9 @@ public:
     // Starts a POST with an empty body; never blocks. Returns the request id
     // (1, 2, ...); a reply with that id arrives later through poll().
     virtual int post(const std::string& url) = 0;
+    // The same with `body` as the request's body (a replay). A host that
+    // cannot send a body sends nothing and returns 0, which no reply answers.
+    virtual int post_body(const std::string& /*url*/, const std::string& /*body*/) { return 0; }
     // Collects the replies that have come in since the last call; never blocks.
     virtual std::vector<HttpReply> poll() = 0;
     // Waits up to `ms` for requests still in flight (used when a headless run

@@ -105,6 +105,10 @@ public:
         if (t_) t_->http("POST", url_for_trace(url, hidden_));
         return inner_.post(url);
     }
+    int post_body(const std::string& url, const std::string& body) override {
+        if (t_) t_->http("POST", url_for_trace(url, hidden_));
+        return inner_.post_body(url, body);
+    }
     void hide(std::vector<std::string> query_keys) { hidden_ = std::move(query_keys); }
     std::vector<HttpReply> poll() override { return inner_.poll(); }
     std::vector<HttpReply> drain(int ms) override { return inner_.drain(ms); }

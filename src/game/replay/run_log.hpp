@@ -21,8 +21,9 @@ struct RunLog {
     std::string ticket;  // "" for a run on its own seed
     bool ended = false;  // the run has ended and been counted
     double score = 0;
-    std::int64_t frames = 0;  // from the run's first frame to the one it ended in
-    std::string replay;       // the ended run's replay text
+    std::int64_t frames = 0;   // from the run's first frame to the one it ended in
+    std::string replay;        // the ended run's replay text
+    bool replay_sent = false;  // to the scoreboard, as a record's
 
     // Frames from each piece's appearance to the first press after it.
     std::int64_t piece_sent = -1;  // the recorded frame of a piece not yet pressed for

@@ -16,6 +16,7 @@ void begin_run(World& world, Game& game) {
     run.next_ticket.clear();
     world.random().seed_with(run.seed);
     run.ended = false;
+    run.replay_sent = false;
     run.score = 0;
     run.frames = 0;
     run.piece_sent = -1;

@@ -6,6 +6,7 @@
 
 #include "core/number.hpp"
 #include "game/scores/connectivity.hpp"
+#include "game/scores/replay_client.hpp"
 #include "game/scores/replies.hpp"
 #include "game/scores/requests.hpp"
 #include "game/shell/menu.hpp"
@@ -74,6 +75,14 @@ void ScoreHttp::post_record() {
         scores::submission_digest(world().digest(), s.hash_key, g().playername, score);
     last_request_ = world().http().post(
         scores::submission_url(s.base_url, s.tag_id, g().playername, score, digest));
+    // The record's replay, for the service to play again, and a ticket for
+    // the next run, ready should the player try again.
+    scores::send_record_replay(world(), game());
+    ticket_request_ = scores::ask_for_ticket(world(), game());
+}
+
+void ScoreHttp::on_http(const HttpReply& reply) {
+    if (ticket_request_ != 0 && reply.id == ticket_request_) scores::take_ticket(game(), reply);
 }
 
 void ScoreHttp::on_release() {
