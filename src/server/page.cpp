@@ -46,7 +46,10 @@ a.watch {
   margin-left: 8px; padding: 2px 10px; border: 2px solid #2b1d33; border-radius: 12px;
   color: #fff; font-size: 14px; text-decoration: none; background: #7a4fd6;
 }
-.mark { margin-left: 6px; font-size: 12px; color: #ccc; font-weight: normal; }
+.mark {
+  display: block; font-family: "DejaVu Sans", Verdana, sans-serif; font-size: 12px;
+  color: #ccc; font-weight: normal;
+}
 .refused { text-align: center; color: #ccc; font-size: 14px; margin: 8px 0 0; }
 )";
 

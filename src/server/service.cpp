@@ -279,7 +279,8 @@ void Service::submit(const Board& board, const httplib::Request& req, httplib::R
            {"player", *player},
            {"score", *score},
            {"best", kept.best},
-           {"new_best", kept.improved}});
+           {"new_best", kept.improved},
+           {"replays", true}});  // POST /replay and /ticket are served too
 }
 
 void Service::list(const Board& board, const httplib::Request& req, httplib::Response& res) {

@@ -82,6 +82,7 @@ private:
     std::unique_ptr<WebIniStore> ini_;
     WebHttp http_;
     WebResolver resolver_;
+    WebReplays replays_;
     WebBrowser browser_;
     WebDialogs dialogs_;
     WebClock clock_;
@@ -144,8 +145,8 @@ bool Page::start() {
         std::ofstream(kSettingsFile, std::ios::binary) << settings;
         options_.settings = kSettingsFile;
     }
-    Ports ports{sound_.get(), ini_.get(), &http_,  &resolver_,
-                &browser_,    &dialogs_,  &clock_, &digest_};
+    Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
+                &dialogs_,    &clock_,    &digest_, &replays_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
     if (!launch(*world_, game_, options_, clock_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");

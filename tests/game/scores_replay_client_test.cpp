@@ -29,6 +29,10 @@ protected:
         sw.click(banner->x, banner->y);
         sw.run(kFrames);
         ASSERT_NE(sw.first("score_http"), nullptr);
+        // The service answers the record: it takes replays.
+        ASSERT_EQ(sw.http.posted.size(), 1u);
+        sw.http.reply(1, 0, R"({"status": 0, "new_best": true, "replays": true})");
+        sw.run(1);
     }
     static constexpr int kFrames = 90;
     int ticket_request() const {
@@ -46,7 +50,21 @@ TEST_F(ReplayClient, ANewRecordSendsItsReplayAndAsksForATicket) {
     EXPECT_NE(ticket_request(), 0);
 }
 
+TEST_F(ReplayClient, AServiceThatSaysNothingOfReplaysGetsNone) {
+    sw.boot();
+    sw.go("rm_game");
+    play_quickly(sw);
+    sw.go("rm_score");
+    sw.run(kFrames);
+    sw.click(sw.first("score_banner")->x, sw.first("score_banner")->y);
+    sw.run(kFrames);
+    sw.http.reply(1, 0, R"({"status": 0, "new_best": true})");
+    sw.run(kFrames);
+    EXPECT_EQ(sw.http.posted.size(), 1u) << "only the record";
+}
+
 TEST_F(ReplayClient, ARunBelowTheRecordSendsNoReplay) {
+    sw.game.run_log.scoreboard_takes_replays = true;
     sw.boot();
     sw.g().hiscore = 1e6;
     sw.go("rm_game");

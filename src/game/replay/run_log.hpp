@@ -24,6 +24,8 @@ struct RunLog {
     std::int64_t frames = 0;   // from the run's first frame to the one it ended in
     std::string replay;        // the ended run's replay text
     bool replay_sent = false;  // to the scoreboard, as a record's
+    // The scoreboard said it takes replays (its reply to a record says so).
+    bool scoreboard_takes_replays = false;
 
     // Frames from each piece's appearance to the first press after it.
     std::int64_t piece_sent = -1;  // the recorded frame of a piece not yet pressed for

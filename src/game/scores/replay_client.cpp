@@ -17,6 +17,12 @@ std::string replay_url(const std::string& base, const std::string& tag_id) {
     return base + "/replay?tagid=" + percent_encode(tag_id);
 }
 
+bool takes_replays(const HttpReply& reply) {
+    if (reply.status != 0) return false;
+    const auto j = nlohmann::json::parse(reply.body, nullptr, false);
+    return j.is_object() && j.contains("replays") && j["replays"] == true;
+}
+
 int ask_for_ticket(World& world, Game& game) {
     if (!game.scoreboard.enabled || game.run_log.next_seed) return 0;
     return world.http().post(ticket_url(game.scoreboard.base_url));

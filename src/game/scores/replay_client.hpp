@@ -14,6 +14,9 @@ namespace vimbo::game::scores {
 std::string ticket_url(const std::string& base);
 std::string replay_url(const std::string& base, const std::string& tag_id);
 
+// True for a reply to a record that says the service takes replays
+// ("replays": true).
+bool takes_replays(const HttpReply& reply);
 // Asks for a ticket unless one is at hand; the request's id (0 for none).
 int ask_for_ticket(World& world, Game& game);
 // Takes the ticket of a reply to ask_for_ticket for the next run. False for

@@ -24,6 +24,7 @@ protected:
 
 private:
     void post_record();
+    void send_replay_and_ask_ahead();
     int last_request_ = 0;
     int ticket_request_ = 0;  // a run ticket asked for, for the next run
 };
