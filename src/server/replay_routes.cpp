@@ -24,6 +24,12 @@ ReplayRoutes::Answer refused(int http, const std::string& why, std::string outco
                   std::move(outcome));
 }
 
+ReplayRoutes::Answer too_many() {
+    return answer(
+        429, {{"status", 6}, {"error", "too many submissions from this address; try again later"}},
+        "rate-limited");
+}
+
 void send(httplib::Response& res, const ReplayRoutes::Answer& a) {
     res.status = a.http;
     res.set_header("Cache-Control", "no-store");
@@ -62,9 +68,11 @@ ReplayRoutes::ReplayRoutes(const Config& config, ScoreStore& store)
       store_(store),
       verifier_(config.replays.workers, config.replays.queue, config.replays.cpu_ms) {}
 
-void ReplayRoutes::add_to(httplib::Server& server) {
+void ReplayRoutes::add_to(httplib::Server& server,
+                          std::function<bool(const httplib::Request&)> allow) {
     server.set_payload_max_length(kMaxReplayBody);
-    server.Post(kReplayPath, [this](const httplib::Request& req, httplib::Response& res) {
+    server.Post(kReplayPath, [this, allow](const httplib::Request& req, httplib::Response& res) {
+        if (!allow(req)) return send(res, too_many());
         const Board* board = req.get_param_value_count("tagid") == 1
                                  ? config_.board_by_tag(req.get_param_value("tagid"))
                                  : nullptr;
@@ -85,8 +93,8 @@ void ReplayRoutes::add_to(httplib::Server& server) {
             res.set_header("Cache-Control", "public, max-age=86400");
             res.set_content(r->text, "text/plain; charset=utf-8");
         });
-    server.Post("/ticket", [this](const httplib::Request&, httplib::Response& res) {
-        send(res, post_ticket());
+    server.Post("/ticket", [this, allow](const httplib::Request& req, httplib::Response& res) {
+        send(res, allow(req) ? post_ticket() : too_many());
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "server/config.hpp"
@@ -29,7 +30,9 @@ inline constexpr double kQuickReactionFrames = 5;
 class ReplayRoutes {
 public:
     ReplayRoutes(const Config& config, ScoreStore& store);
-    void add_to(httplib::Server& server);
+    // `allow` spends one of the sending address's tokens (the service's
+    // per-address limit): false refuses the request.
+    void add_to(httplib::Server& server, std::function<bool(const httplib::Request&)> allow);
 
     // What a replay's text comes to, as POST /replay answers it: the HTTP
     // code and the JSON reply. Exposed for the load benchmark.

@@ -230,7 +230,9 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log)
         res.status = 405;
     });
     replays_ = std::make_unique<ReplayRoutes>(config_, store_);
-    replays_->add_to(server_);
+    replays_->add_to(server_, [this](const httplib::Request& req) {
+        return limiter_.allow(client_address(req));
+    });
     for (const Board& b : config_.boards) {
         // Page paths are letters, digits, "_" and "-": nothing a pattern reads.
         server_.Get(b.page,

@@ -154,6 +154,20 @@ TEST_F(ReplayService, RefusesWhatIsNotTheClaimedRunAndKeepsNothing) {
     EXPECT_EQ(post_replay(good, "nosuchtag").code, 404);
 }
 
+TEST(ReplayServiceLimit, ReplaysAndTicketsSpendTheAddresssTokens) {
+    server::Config c = replay_config();
+    c.submissions_per_minute = 1;
+    c.submission_burst = 2;
+    RunningService service(c);
+    ASSERT_TRUE(service.running());
+    auto cli = service.client();
+    EXPECT_EQ(cli.Post("/ticket")->status, 200);
+    EXPECT_EQ(cli.Post("/replay?tagid=" + std::string(kTagId), "x", "text/plain")->status, 400);
+    const auto third = cli.Post("/ticket");
+    EXPECT_EQ(third->status, 429);
+    EXPECT_EQ(json::parse(third->body).value("status", -1), 6);
+}
+
 TEST_F(ReplayService, ThePageEscapesEveryField) {
     const std::string text = replace_header(quick_replay(), "player", "<b>&\"'</b>");
     ASSERT_EQ(post_replay(text).code, 200);
