@@ -69,7 +69,7 @@ ReplayRoutes::ReplayRoutes(const Config& config, ScoreStore& store)
       verifier_(config.replays.workers, config.replays.queue, config.replays.cpu_ms) {}
 
 void ReplayRoutes::add_to(httplib::Server& server,
-                          std::function<bool(const httplib::Request&)> allow) {
+                          const std::function<bool(const httplib::Request&)>& allow) {
     server.set_payload_max_length(kMaxReplayBody);
     server.Post(kReplayPath, [this, allow](const httplib::Request& req, httplib::Response& res) {
         if (!allow(req)) return send(res, too_many());

@@ -32,7 +32,7 @@ public:
     ReplayRoutes(const Config& config, ScoreStore& store);
     // `allow` spends one of the sending address's tokens (the service's
     // per-address limit): false refuses the request.
-    void add_to(httplib::Server& server, std::function<bool(const httplib::Request&)> allow);
+    void add_to(httplib::Server& server, const std::function<bool(const httplib::Request&)>& allow);
 
     // What a replay's text comes to, as POST /replay answers it: the HTTP
     // code and the JSON reply. Exposed for the load benchmark.
