@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/fakes.hpp"
+#include "core/input_script.hpp"
 #include "core/world.hpp"
 #include "game/game.hpp"
-#include "platform/input_script.hpp"
 
 namespace vimbo::bench {
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,10 +83,15 @@ std::string write_ini_text(const std::map<std::string, std::map<std::string, std
 class FakeHttp final : public Http {
 public:
     int post(const std::string& url) override;
+    int post_body(const std::string& url, const std::string& body) override {
+        bodies[url] = body;
+        return post(url);
+    }
     std::vector<HttpReply> poll() override;
     // Queues a reply to be delivered at the next poll.
     void reply(int id, int status, std::string body);
     std::vector<std::string> posted;
+    std::map<std::string, std::string> bodies;  // by URL, of the posts with a body
 
 private:
     std::vector<HttpReply> queued_;
@@ -154,6 +160,23 @@ class FakeClock final : public Clock {
 public:
     std::uint64_t ms = 1000;
     std::uint64_t now_ms() const override { return ms; }
+};
+
+// Replays kept in memory; the ones a host was asked to show, in order.
+class FakeReplays final : public Replays {
+public:
+    std::map<std::string, std::string> kept;
+    std::vector<std::string> shown;
+    bool keep(const std::string& name, const std::string& text) override {
+        kept[name] = text;
+        return true;
+    }
+    std::optional<std::string> find(const std::string& name) const override {
+        const auto it = kept.find(name);
+        if (it == kept.end()) return std::nullopt;
+        return it->second;
+    }
+    void show(const std::string& name) override { shown.push_back(name); }
 };
 
 // A complete SHA-1 in portable C++: the stand-in when a host names no

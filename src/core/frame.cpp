@@ -181,6 +181,7 @@ void World::step(const std::vector<InputEvent>& events) {
     });
 
     // 4 keys, typed characters, presses, releases, holds
+    if (recording_) record(events);
     dispatch_input(events);
 
     // 5 every frame

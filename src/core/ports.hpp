@@ -72,6 +72,9 @@ public:
     // Starts a POST with an empty body; never blocks. Returns the request id
     // (1, 2, ...); a reply with that id arrives later through poll().
     virtual int post(const std::string& url) = 0;
+    // The same with `body` as the request's body (a replay). A host that
+    // cannot send a body sends nothing and returns 0, which no reply answers.
+    virtual int post_body(const std::string& /*url*/, const std::string& /*body*/) { return 0; }
     // Collects the replies that have come in since the last call; never blocks.
     virtual std::vector<HttpReply> poll() = 0;
     // Waits up to `ms` for requests still in flight (used when a headless run
@@ -131,6 +134,23 @@ public:
     virtual std::string sha1_hex(std::string_view bytes) const = 0;
 };
 
+// ---------------------------------------------------------------- replays
+// The replays of runs (small texts) kept beside the saved games under plain
+// names ("last_run.replay"), and their showing. keep() replaces the whole
+// text at once, like every save: a kill leaves the old text or the new.
+class Replays {
+public:
+    virtual ~Replays() = default;
+    // False (and a line on stderr saying why) when it could not be kept.
+    virtual bool keep(const std::string& name, const std::string& text) = 0;
+    // The kept text, or nothing.
+    virtual std::optional<std::string> find(const std::string& name) const = 0;
+    // Asks the host to play the kept replay over the game once this frame
+    // ends; the game goes on where it was when the replay is over. A host
+    // that cannot show replays does nothing.
+    virtual void show(const std::string& /*name*/) {}
+};
+
 // The buzz of the device in the player's hand. Hosts without one do nothing;
 // what the player feels is not part of the trace.
 class Haptics {
@@ -150,6 +170,7 @@ struct Ports {
     Dialogs* dialogs = nullptr;
     Clock* clock = nullptr;
     Digest* digest = nullptr;
+    Replays* replays = nullptr;
     Haptics* haptics = nullptr;
 };
 

@@ -20,6 +20,9 @@ public:
     void fix_seed(std::optional<std::uint64_t> seed) { fixed_ = seed; }
     void reseed(std::uint64_t clock_value);
 
+    // A seed for another generator (64 bits of the sequence).
+    std::uint64_t draw_seed() { return next(); }
+
     // A whole number from a to b, both included.
     int range(int a, int b);
     // True one time in n.

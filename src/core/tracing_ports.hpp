@@ -105,6 +105,10 @@ public:
         if (t_) t_->http("POST", url_for_trace(url, hidden_));
         return inner_.post(url);
     }
+    int post_body(const std::string& url, const std::string& body) override {
+        if (t_) t_->http("POST", url_for_trace(url, hidden_));
+        return inner_.post_body(url, body);
+    }
     void hide(std::vector<std::string> query_keys) { hidden_ = std::move(query_keys); }
     std::vector<HttpReply> poll() override { return inner_.poll(); }
     std::vector<HttpReply> drain(int ms) override { return inner_.drain(ms); }
@@ -138,6 +142,7 @@ struct World::Services {
     FakeDialogs no_dialogs;
     FakeClock fixed_clock;
     Sha1Digest portable_digest;
+    FakeReplays no_replays;
     struct : Haptics {
         void vibrate(int /*ms*/) override {}
     } no_haptics;
@@ -148,6 +153,7 @@ struct World::Services {
     Dialogs* dialogs;
     Clock* clock;
     Digest* digest;
+    Replays* replays;
     Haptics* haptics;
     TracingSound sound;
     TracingIniStore ini;
@@ -161,6 +167,7 @@ struct World::Services {
           dialogs(p.dialogs ? p.dialogs : &no_dialogs),
           clock(p.clock ? p.clock : &fixed_clock),
           digest(p.digest ? p.digest : &portable_digest),
+          replays(p.replays ? p.replays : &no_replays),
           haptics(p.haptics ? p.haptics : &no_haptics),
           sound(*sound_port, t),
           ini(p.ini ? *p.ini : memory_ini, t),

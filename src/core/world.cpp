@@ -92,6 +92,10 @@ const Digest& World::digest() {
     return *services_->digest;
 }
 
+Replays& World::replays() {
+    return *services_->replays;
+}
+
 void World::add_kind_factory(std::string_view name, std::string_view sprite,
                              std::function<std::unique_ptr<Entity>()> make) {
     if (kind_by_name_.find(name) != kind_by_name_.end()) {

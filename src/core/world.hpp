@@ -231,6 +231,20 @@ public:
     // True in a frame in which the operating system sent the game away.
     bool os_paused() const { return os_paused_; }
 
+    // Recording of input (core/recording.cpp): from the frame in which it
+    // starts, every event given to step() is kept with its frame counted from
+    // that frame (0), until it stops. Starting again forgets the last recording.
+    struct RecordedInput {
+        std::int64_t frame = 0;
+        InputEvent event;
+    };
+    void start_recording();
+    void stop_recording() { recording_ = false; }
+    bool recording() const { return recording_; }
+    // Frames since the recording started (0 in its first frame).
+    std::int64_t recorded_frame() const { return frame_ - recording_start_; }
+    const std::vector<RecordedInput>& recorded_input() const { return recorded_; }
+
     // Services.
     Random& random() { return random_; }
     Sound& sound();
@@ -253,6 +267,7 @@ public:
     void hide_in_trace(std::vector<std::string> query_keys);
     Clock& clock();
     const Digest& digest();
+    Replays& replays();
     Context* context() const { return context_; }
     template <class T>
     T& context_as() const {
@@ -357,6 +372,10 @@ private:
     std::array<bool, kKeyCount> keys_{};
     std::array<bool, kKeyCount> release_next_{};  // let go in the frame that pressed it
     bool os_paused_ = false;
+    bool recording_ = false;
+    std::int64_t recording_start_ = 0;
+    std::vector<RecordedInput> recorded_;
+    void record(const std::vector<InputEvent>& events);
 
     struct FontLoad {
         std::string name, file;

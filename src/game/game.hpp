@@ -9,6 +9,7 @@
 #include "core/world.hpp"
 #include "game/global_state.hpp"
 #include "game/words/words.hpp"
+#include "game/replay/run_log.hpp"
 
 namespace vimbo::game {
 
@@ -63,6 +64,8 @@ public:
     int live_row = -1;
     int run_end_row = -1;
     bool practice_from_score = false;
+    // The arcade run's seed, its ticket and its replay (game/replay).
+    replay::RunLog run_log;
     std::string globals_json() const override {
         std::string s = "{";
         s += g.to_json_fields();

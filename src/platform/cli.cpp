@@ -29,6 +29,7 @@ std::string usage_text() {
            "       vimbo --headless --frames N [--input FILE] [--trace FILE]\n"
            "             [--screenshot F:FILE.png]... [--seed N] [--save-dir DIR]\n"
            "             [--settings FILE] [--room NAME]\n"
+           "       vimbo --verify FILE | --replay FILE\n"
            "\n"
            "  --save-dir DIR      folder of the saved games (default: the user's data folder)\n"
            "  --settings FILE     scoreboard settings (default: the user's settings file)\n"
@@ -40,6 +41,10 @@ std::string usage_text() {
            "  --input FILE        input script, one event a line; - reads standard input\n"
            "  --trace FILE        writes the trace (JSON lines); - writes standard output\n"
            "  --screenshot F:FILE saves frame F (from 0) as a 480x800 PNG; may repeat\n"
+           "  --verify FILE       plays a replay through without a window and prints one\n"
+           "                      JSON line: the score it reaches and whether it is the claimed "
+           "one\n"
+           "  --replay FILE       plays a replay in the window, showing where the finger touched\n"
            "  --list-rooms        prints the name of every room, one a line\n"
            "  --help              prints this text\n"
            "  --version           prints the version\n";
@@ -128,6 +133,14 @@ std::optional<Options> parse_cli(const std::vector<std::string>& args, std::ostr
                 return std::nullopt;
             }
             o.lang = *v;
+        } else if (a == "--verify" || a == "--replay") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                err << "vimbo: " << a << " needs a replay file\n";
+                return std::nullopt;
+            }
+            (a == "--verify" ? o.verify : o.replay) = *v;
         } else if (a == "--save-dir" || a == "--settings" || a == "--room") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "core/fakes.hpp"
+#include "core/input_script.hpp"
 #include "core/trace.hpp"
 #include "core/world.hpp"
 #include "game/game.hpp"
 #include "platform/browser.hpp"
 #include "platform/http_curl.hpp"
 #include "platform/ini_store.hpp"
-#include "platform/input_script.hpp"
 #include "platform/openssl_digest.hpp"
+#include "platform/replay_files.hpp"
 #include "platform/resolver.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/system_clock.hpp"
@@ -139,7 +140,8 @@ int run_headless(const Options& o) {
     FakeDialogs dialogs;
     SystemClock clock;
     OpenSslDigest digest;
-    Ports ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, &digest};
+    DiskReplays replays(*save_dir, std::cerr);
+    Ports ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, &digest, &replays};
 
     game::Game game;
     World world(ports, &game, trace ? &*trace : nullptr);

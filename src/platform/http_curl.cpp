@@ -17,6 +17,7 @@ struct CurlHttp::Request {
     CURL* easy = nullptr;
     std::string host;  // for error lines: the query carries a digest and is never shown
     std::string body;
+    std::string sent;  // the request's own body, kept while it is sent
     bool too_big = false;
 };
 
@@ -85,9 +86,14 @@ CurlHttp::~CurlHttp() {
 }
 
 int CurlHttp::post(const std::string& url) {
+    return post_body(url, "");
+}
+
+int CurlHttp::post_body(const std::string& url, const std::string& body) {
     const int id = next_id_++;
     auto r = std::make_unique<Request>();
     r->id = id;
+    r->sent = body;
     r->host = host_of(url);
     r->easy = multi_ != nullptr ? curl_easy_init() : nullptr;
     if (r->easy == nullptr) {
@@ -99,8 +105,8 @@ int CurlHttp::post(const std::string& url) {
     bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
     curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, 0L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->sent.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(r->sent.size()));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kHttpConnectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, kHttpTotalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

@@ -30,6 +30,7 @@ public:
     CurlHttp& operator=(const CurlHttp&) = delete;
 
     int post(const std::string& url) override;
+    int post_body(const std::string& url, const std::string& body) override;
     std::vector<HttpReply> poll() override;
     std::vector<HttpReply> drain(int ms) override;
 

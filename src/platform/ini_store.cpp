@@ -84,9 +84,8 @@ std::string not_written(const std::string& name, const std::string& why) {
            "; the file on disk is unchanged\n";
 }
 
-// Writes the whole file next to the old one, then swaps it in, so that a
-// crash at any moment leaves either the old file or the new one. On failure
-// sets `why`.
+}  // namespace
+
 bool write_atomically(const std::string& path, const std::string& folder, const std::string& name,
                       const std::string& text, std::string& why) {
     std::string tmp = folder + "/." + name + std::string(kTempMark) + "XXXXXX";

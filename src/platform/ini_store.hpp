@@ -22,6 +22,12 @@ namespace vimbo {
 // A damaged file already kept (the same bytes) is not kept again.
 inline constexpr const char* kDamagedSuffix = ".damaged";
 
+// Writes the whole file `name` of `folder` (at `path`) next to the old one,
+// then swaps it in, so that a crash at any moment leaves either the old file
+// or the new one. On failure sets `why`.
+bool write_atomically(const std::string& path, const std::string& folder, const std::string& name,
+                      const std::string& text, std::string& why);
+
 // When a closed file reaches the disk.
 enum class Commits {
     at_close,       // close() writes the file before it returns

@@ -6,6 +6,7 @@
 
 #include "platform/cli.hpp"
 #include "platform/headless_host.hpp"
+#include "platform/replay_host.hpp"
 #include "platform/sdl_host.hpp"
 
 int main(int argc, char** argv) {
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
         vimbo::list_rooms(std::cout);
         return 0;
     }
+    if (!options->verify.empty()) return vimbo::run_verify(options->verify, std::cout);
     return options->headless ? vimbo::run_headless(*options) : vimbo::run_window(*options);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,10 +15,12 @@
 
 #include "core/fakes.hpp"
 #include "game/game.hpp"
+#include "game/replay/playback.hpp"
 #include "platform/browser.hpp"
 #include "platform/http_curl.hpp"
 #include "platform/ini_store.hpp"
 #include "platform/openssl_digest.hpp"
+#include "platform/replay_files.hpp"
 #include "platform/resolver.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_dialogs.hpp"
@@ -35,7 +38,8 @@ constexpr const char* kNotSavingMessage =
 // build time at these two.
 constexpr int kSharpDensity = 2;
 constexpr int kPlainDensity = 1;
-constexpr int kMaxCatchUp = 4;  // frames run at once after a stall
+constexpr int kMaxCatchUp = 4;                            // frames run at once after a stall
+constexpr int kFramesAfterReplay = 3 * kFramesPerSecond;  // the end of a replay stays a moment
 // The time a frame gives to making textures of pictures decoded ahead.
 constexpr double kAdoptingMsPerFrame = 3;
 // Blocks at least this large get pages of their own, given back when freed.
@@ -91,7 +95,13 @@ public:
 private:
     bool open_window();
     void handle(const SDL_Event& e);
-    void render(const World& world);
+    // Draws the world, then `over` (when given) on top of it.
+    void render(const World& world, const std::function<void(Canvas&)>& over = nullptr);
+    // Plays a replay at the game's speed, showing the finger, until its run
+    // has ended a moment ago, the back key is pressed or the window closes.
+    // False (said on stderr) for a text that is no replay. Null `sound`: silent.
+    bool show_replay(const std::string& text, Sound* sound);
+    int run_replay_file();
     // Keeps the pictures the screen shown and the screens after it draw.
     void keep_pictures(const World& world);
     int run_driven(World& world);
@@ -310,12 +320,13 @@ void WindowHost::keep_pictures(const World& world) {
     canvas_->adopt_decoded(kAdoptingMsPerFrame);
 }
 
-void WindowHost::render(const World& world) {
+void WindowHost::render(const World& world, const std::function<void(Canvas&)>& over) {
     keep_pictures(world);
     if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
         SDL_RenderSetScale(renderer_, density_, density_);
         world.draw(*canvas_);
+        if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
         SDL_SetRenderTarget(renderer_, nullptr);
         present_frozen(nullptr);
@@ -323,9 +334,70 @@ void WindowHost::render(const World& world) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         world.draw(*canvas_);
+        if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
         SDL_RenderPresent(renderer_);
     }
+}
+
+bool WindowHost::show_replay(const std::string& text, Sound* sound) {
+    auto reading = game::replay::read_replay(text);
+    if (!reading.replay) {
+        std::cerr << "vimbo: this is not a replay the game can play: " << reading.error << "\n";
+        return false;
+    }
+    game::replay::Playback playback(std::move(*reading.replay), sound);
+    const Uint64 tick = SDL_GetPerformanceFrequency() / kFramesPerSecond;
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 owed = tick;
+    int after_end = 0;
+    bool stop = false;
+    while (!closing_ && !stop && after_end < kFramesAfterReplay) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT) closing_ = true;
+            const auto ev = translate(e);
+            // The back key ends it; so does a tap once its run is over.
+            if (ev && ((ev->type == InputEvent::Type::key_down && ev->key == Key::back) ||
+                       (ev->type == InputEvent::Type::down && after_end > 0))) {
+                stop = true;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed = std::min(owed + (now - last), tick * kMaxCatchUp);
+        last = now;
+        bool stepped = false;
+        while (owed >= tick) {
+            if (!playback.step()) ++after_end;
+            owed -= tick;
+            stepped = true;
+        }
+        if (stepped) {
+            render(playback.world(), [&playback](Canvas& c) { playback.draw_finger(c); });
+        } else {
+            SDL_Delay(1);
+        }
+    }
+    // What the player did meanwhile reaches nothing of the game.
+    input_ = FrameInput{};
+    finger_down_ = false;
+    return true;
+}
+
+int WindowHost::run_replay_file() {
+    std::string why;
+    const auto text = read_replay_file(options_.replay, why);
+    if (!text) {
+        std::cerr << "vimbo: cannot read the replay \"" << options_.replay << "\" (" << why
+                  << ")\n";
+        return 2;
+    }
+    if (!game::replay::read_replay(*text).replay) return show_replay(*text, nullptr) ? 0 : 2;
+    const std::string assets = find_asset_dir();
+    SdlSound sound(assets + "/sounds", game::sound_lengths());
+    dialogs_ = std::make_unique<SdlDialogs>(*this);
+    if (!open_window()) return 1;
+    return show_replay(*text, &sound) ? 0 : 2;
 }
 
 void WindowHost::present_frozen(const std::function<void(SdlCanvas&)>& overlay) {
@@ -346,6 +418,7 @@ int WindowHost::run() {
         return 1;
     }
     sdl_started_ = true;
+    if (!options_.replay.empty()) return run_replay_file();
     // A folder that cannot be used does not stop the game: it plays on and
     // keeps this session's saves in memory only.
     const auto save_dir = prepare_save_dir(options_, std::cerr, "; playing on without saving");
@@ -364,7 +437,9 @@ int WindowHost::run() {
     dialogs_ = std::make_unique<SdlDialogs>(*this);
     SystemClock clock;
     OpenSslDigest digest;
-    Ports ports{&sound, ini.get(), &http, &resolver, &browser, dialogs_.get(), &clock, &digest};
+    DiskReplays replays(save_dir ? *save_dir : "", std::cerr);
+    Ports ports{&sound,         ini.get(), &http,   &resolver, &browser,
+                dialogs_.get(), &clock,    &digest, &replays};
     if (!save_dir) dialogs_->show(kNotSavingMessage);
 
     game::Game game;
@@ -405,6 +480,12 @@ int WindowHost::run() {
                 owed = 0;
                 break;
             }
+        }
+        if (const auto name = replays.take_show_request()) {
+            // The game waits where it was while the replay plays.
+            if (const auto text = replays.find(*name)) show_replay(*text, nullptr);
+            last = SDL_GetPerformanceCounter();
+            owed = 0;
         }
         if (stepped && !closing_) {
             render(world);

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdint>
 
+#include "core/input_script.hpp"
 #include "platform/cli.hpp"
 #include "platform/frame_input.hpp"
-#include "platform/input_script.hpp"
 
 namespace vimbo {
 

@@ -30,6 +30,9 @@ constexpr std::size_t kMaxBoardName = 80;
 constexpr std::uintmax_t kMaxConfigBytes = 64 * 1024;
 constexpr int kMaxPort = 65535;
 constexpr int kMaxThreads = 1024;
+constexpr std::size_t kTicketSecretDigits = 64;
+constexpr int kMaxReplayQueue = 100000;
+constexpr int kMaxReplayCpuMs = 60000;
 constexpr int kMaxConnections = 256;
 constexpr int kMaxPerMinute = 1000000;
 constexpr const char* kScorePath = "/handle_score.php";
@@ -161,6 +164,34 @@ void read_server(const Reader& r, Config& c) {
     }
 }
 
+void read_replays(const Reader& r, Config& c) {
+    const std::string s = "replays";
+    ReplaySettings& rs = c.replays;
+    if (const auto v = r.text(s, "ticket_secret")) {
+        if (v->size() != kTicketSecretDigits || !std::all_of(v->begin(), v->end(), [](char ch) {
+                return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
+            })) {
+            r.problem(s, "ticket_secret", "is not 64 lowercase hexadecimal digits");
+        } else {
+            rs.ticket_secret = *v;
+        }
+    }
+    auto flag = [&](const char* key, bool& out) {
+        const auto v = r.text(s, key);
+        if (!v) return;
+        if (*v == "1" || *v == "0") {
+            out = *v == "1";
+        } else {
+            r.problem(s, key, "is not 1 or 0");
+        }
+    };
+    flag("list_own_seed", rs.list_own_seed);
+    flag("refuse_quick", rs.refuse_quick);
+    r.number(s, "workers", 1, kMaxThreads, rs.workers);
+    r.number(s, "queue", 1, kMaxReplayQueue, rs.queue);
+    r.number(s, "cpu_ms", 1, kMaxReplayCpuMs, rs.cpu_ms);
+}
+
 void read_board(const Reader& r, const std::string& section, Config& c) {
     Board b;
     b.id = section.substr(kBoardPrefix.size());
@@ -243,7 +274,21 @@ std::string config_text(int port, const std::string& sqlite_file) {
          "name=Example Scoreboard Secure\n"
          "page=/Example-Scoreboard-Secure\n"
          "tag_id="
-      << random_hex(kTestKeyDigits) << "\nhash_key=" << random_hex(kTestKeyDigits) << "\n";
+      << random_hex(kTestKeyDigits) << "\nhash_key=" << random_hex(kTestKeyDigits)
+      << "\n"
+         "\n"
+         "[replays]\n"
+         "; Signs the run tickets; a secret like the hash keys.\n"
+         "ticket_secret="
+      << random_hex(kTicketSecretDigits)
+      << "\n"
+         "; 0 hides the runs played on their own seed (without a ticket) from the pages.\n"
+         "list_own_seed=1\n"
+         "; 1 refuses runs whose median reaction is under 5 frames (a sixth of a second).\n"
+         "refuse_quick=0\n"
+         "workers=4\n"
+         "queue=64\n"
+         "cpu_ms=2000\n";
     return o.str();
 }
 
@@ -302,6 +347,7 @@ std::optional<Config> load_config(const std::string& path, std::ostream& err) {
     std::vector<std::string> problems;
     const Reader r(ini, problems);
     read_server(r, c);
+    read_replays(r, c);
     CSimpleIniCaseA::TNamesDepend sections;
     ini.GetAllSections(sections);
     sections.sort(CSimpleIniCaseA::Entry::LoadOrder());

@@ -25,6 +25,16 @@ struct Board {
 
 enum class StorageKind { sqlite, postgresql };
 
+// Replays and run tickets (section [replays]).
+struct ReplaySettings {
+    std::string ticket_secret;  // 64 hex digits; "" gives no tickets (every run is own-seed)
+    bool list_own_seed = true;  // runs on their own seed are listed (marked)
+    bool refuse_quick = false;  // refuse runs whose median reaction is under 5 frames
+    int workers = 4;            // threads that re-play replays
+    int queue = 64;             // replays waiting for a worker at most
+    int cpu_ms = 2000;          // CPU time one replay may take
+};
+
 struct Config {
     std::string address = "127.0.0.1";
     int port = 8080;
@@ -42,6 +52,7 @@ struct Config {
     // Page origins (scheme://host[:port]) whose scripts may call the service.
     std::vector<std::string> cors_origins;
     bool log_requests = true;
+    ReplaySettings replays;
     std::vector<Board> boards;
 
     const Board* board_by_tag(const std::string& tag) const;

@@ -41,6 +41,16 @@ td.name { font-family: "DejaVu Sans Mono", monospace; font-weight: bold; }
 td.score { text-align: right; font-weight: bold; font-variant-numeric: tabular-nums; }
 tr.first td { color: #f2c14e; font-size: 24px; }
 .empty { text-align: center; color: #ccc; margin: 18px 0; }
+h2 { margin: 22px 0 8px; text-align: center; font-size: 18px; color: #f2c14e; }
+a.watch {
+  margin-left: 8px; padding: 2px 10px; border: 2px solid #2b1d33; border-radius: 12px;
+  color: #fff; font-size: 14px; text-decoration: none; background: #7a4fd6;
+}
+.mark {
+  display: block; font-family: "DejaVu Sans", Verdana, sans-serif; font-size: 12px;
+  color: #ccc; font-weight: normal;
+}
+.refused { text-align: center; color: #ccc; font-size: 14px; margin: 8px 0 0; }
 )";
 
 }  // namespace
@@ -72,14 +82,17 @@ std::string html_escape(std::string_view text) {
     return out;
 }
 
-std::string render_page(const Board& board, const std::vector<ScoreRow>& rows) {
+std::string render_page(const Board& board, const std::vector<ScoreRow>& rows,
+                        const std::string& verified) {
     const std::string name = html_escape(board.name);
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
         name + " \xE2\x80\x94 RANKING ONLINE</title>\n<style>" + kStyle +
         "</style>\n</head>\n<body>\n<main>\n<h1>" + name +
-        "</h1>\n<span class=\"badge\">RANKING ONLINE</span>\n<div class=\"box\">\n";
+        "</h1>\n<span class=\"badge\">RANKING ONLINE</span>\n" + verified;
+    if (!verified.empty()) html += "<h2>SIN VERIFICAR</h2>\n";
+    html += "<div class=\"box\">\n";
     if (rows.empty()) {
         html +=
             "<p class=\"empty\">Todav\xC3\xAD"

@@ -34,6 +34,25 @@ constexpr const char* kMigrations[] = {
     "INSERT INTO submitted_texts (board, text, name_length)"
     "  SELECT board, player || score::text, length(player) FROM scores"
     "  ON CONFLICT DO NOTHING;",
+    // 3: verified replays (one per fingerprint of seed and input), the
+    // tickets spent, and the replays refused on each board.
+    "CREATE TABLE replays ("
+    "  id BIGSERIAL PRIMARY KEY,"
+    "  board TEXT NOT NULL,"
+    "  player TEXT NOT NULL,"
+    "  score BIGINT NOT NULL,"
+    "  frames BIGINT NOT NULL,"
+    "  rules TEXT NOT NULL,"
+    "  own_seed BOOLEAN NOT NULL,"
+    "  quick BOOLEAN NOT NULL,"
+    "  fingerprint TEXT NOT NULL UNIQUE,"
+    "  body TEXT NOT NULL,"
+    "  stored TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp()"
+    ");"
+    "CREATE INDEX replays_by_rank ON replays (board, score DESC, id);"
+    "CREATE TABLE spent_tickets (id TEXT PRIMARY KEY, spent TIMESTAMPTZ NOT NULL DEFAULT "
+    "clock_timestamp());"
+    "CREATE TABLE refusals (board TEXT PRIMARY KEY, count BIGINT NOT NULL);",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -212,6 +231,74 @@ std::int64_t PostgresStore::count(const std::string& board) {
     const Lease c(*this);
     const Result q = run(c.get(), "SELECT COUNT(*) FROM scores WHERE board = $1", {board});
     return integer(q, 0, 0);
+}
+
+// ---------------------------------------------------------------- replays
+std::optional<std::int64_t> PostgresStore::add_replay(const ReplayRecord& r) {
+    const Lease c(*this);
+    const Result q =
+        run(c.get(),
+            "INSERT INTO replays (board, player, score, frames, rules, own_seed, "
+            "quick, fingerprint, body) VALUES ($1, $2, $3::bigint, $4::bigint, $5, "
+            "$6::boolean, $7::boolean, $8, $9) ON CONFLICT (fingerprint) DO NOTHING "
+            "RETURNING id",
+            {r.board, r.player, std::to_string(r.score), std::to_string(r.frames), r.rules,
+             r.own_seed ? "true" : "false", r.quick ? "true" : "false", r.fingerprint, r.text});
+    if (PQntuples(q.get()) == 0) return std::nullopt;
+    return integer(q, 0, 0);
+}
+
+std::optional<ReplayRecord> PostgresStore::replay(std::int64_t id) {
+    const Lease c(*this);
+    const Result q = run(c.get(),
+                         "SELECT board, player, score, frames, rules, own_seed, quick, "
+                         "fingerprint, body FROM replays WHERE id = $1::bigint",
+                         {std::to_string(id)});
+    if (PQntuples(q.get()) == 0) return std::nullopt;
+    auto text = [&q](int col) { return std::string(PQgetvalue(q.get(), 0, col)); };
+    return ReplayRecord{id,      text(0),        text(1),        integer(q, 0, 2), integer(q, 0, 3),
+                        text(4), text(5) == "t", text(6) == "t", text(7),          text(8)};
+}
+
+std::vector<VerifiedRow> PostgresStore::verified(const std::string& board, int count,
+                                                 bool own_seed) {
+    const Lease c(*this);
+    const Result q = run(c.get(),
+                         "SELECT id, player, score, own_seed, quick FROM (SELECT DISTINCT ON "
+                         "(player) id, player, score, own_seed, quick FROM replays WHERE board = "
+                         "$1 AND ($2::boolean OR NOT own_seed) ORDER BY player, score DESC, id) b "
+                         "ORDER BY score DESC, id LIMIT $3::integer",
+                         {board, own_seed ? "true" : "false", std::to_string(count)});
+    std::vector<VerifiedRow> rows;
+    for (int i = 0; i < PQntuples(q.get()); ++i) {
+        rows.push_back({integer(q, i, 0), PQgetvalue(q.get(), i, 1), integer(q, i, 2),
+                        std::string(PQgetvalue(q.get(), i, 3)) == "t",
+                        std::string(PQgetvalue(q.get(), i, 4)) == "t"});
+    }
+    return rows;
+}
+
+bool PostgresStore::spend_ticket(const std::string& ticket_id) {
+    const Lease c(*this);
+    const Result q = run(c.get(),
+                         "INSERT INTO spent_tickets (id) VALUES ($1) ON CONFLICT (id) DO NOTHING "
+                         "RETURNING id",
+                         {ticket_id});
+    return PQntuples(q.get()) > 0;
+}
+
+void PostgresStore::count_refusal(const std::string& board) {
+    const Lease c(*this);
+    run(c.get(),
+        "INSERT INTO refusals (board, count) VALUES ($1, 1) "
+        "ON CONFLICT (board) DO UPDATE SET count = refusals.count + 1",
+        {board});
+}
+
+std::int64_t PostgresStore::refusals(const std::string& board) {
+    const Lease c(*this);
+    const Result q = run(c.get(), "SELECT count FROM refusals WHERE board = $1", {board});
+    return PQntuples(q.get()) > 0 ? integer(q, 0, 0) : 0;
 }
 
 }  // namespace vimbo::server

@@ -27,6 +27,12 @@ public:
     std::vector<ScoreRow> top(const std::string& board, int count) override;
     std::optional<std::int64_t> best(const std::string& board, const std::string& player) override;
     std::int64_t count(const std::string& board) override;
+    std::optional<std::int64_t> add_replay(const ReplayRecord& r) override;
+    std::optional<ReplayRecord> replay(std::int64_t id) override;
+    std::vector<VerifiedRow> verified(const std::string& board, int count, bool own_seed) override;
+    bool spend_ticket(const std::string& ticket_id) override;
+    void count_refusal(const std::string& board) override;
+    std::int64_t refusals(const std::string& board) override;
 
     class Lease;  // one connection, lent for one call
 

@@ -211,6 +211,12 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log, FrontLimit
             reply(res, Status::too_large);
             return httplib::Server::HandlerResponse::Handled;
         }
+        // Only a replay's body may be larger than kMaxBody (server/replay_routes.hpp).
+        if (req.path != kReplayPath &&
+            req.get_header_value<std::uint64_t>("Content-Length") > kMaxBody) {
+            reply(res, Status::too_large);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server_.set_post_routing_handler(
@@ -255,6 +261,10 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log, FrontLimit
         res.set_header("Allow", "POST, OPTIONS");
         reply(res, Status::not_found);
         res.status = 405;
+    });
+    replays_ = std::make_unique<ReplayRoutes>(config_, store_);
+    replays_->add_to(server_, [this](const httplib::Request& req) {
+        return limiter_.allow(client_address(req));
     });
     for (const Board& b : config_.boards) {
         // Page paths are letters, digits, "_" and "-": nothing a pattern reads.
@@ -318,7 +328,8 @@ void Service::submit(const Board& board, const httplib::Request& req, httplib::R
            {"player", *player},
            {"score", *score},
            {"best", kept.best},
-           {"new_best", kept.improved}});
+           {"new_best", kept.improved},
+           {"replays", true}});  // POST /replay and /ticket are served too
 }
 
 void Service::list(const Board& board, const httplib::Request& req, httplib::Response& res) {
@@ -337,7 +348,10 @@ void Service::list(const Board& board, const httplib::Request& req, httplib::Res
 void Service::page(const Board& board, httplib::Response& res) {
     res.set_header("Content-Security-Policy", kPageSecurity);
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(render_page(board, store_.top(board.id, kPageRows)), kHtml);
+    const auto verified = store_.verified(board.id, kPageRows, config_.replays.list_own_seed);
+    res.set_content(render_page(board, store_.top(board.id, kPageRows),
+                                verified_section(verified, store_.refusals(board.id))),
+                    kHtml);
     store_worked();
     t_outcome = "page";
 }

@@ -14,6 +14,7 @@
 #include "server/front.hpp"
 #include "server/rate_limiter.hpp"
 #include "server/routes.hpp"
+#include "server/replay_routes.hpp"
 #include "server/store.hpp"
 
 namespace vimbo::server {
@@ -80,6 +81,7 @@ private:
     std::atomic<bool> store_failing_{false};
     Routes server_;
     std::unique_ptr<Front> front_;
+    std::unique_ptr<ReplayRoutes> replays_;  // POST /replay, GET /replay/ID, POST /ticket
 };
 
 }  // namespace vimbo::server

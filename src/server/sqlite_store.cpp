@@ -33,6 +33,24 @@ constexpr const char* kMigrations[] = {
     "INSERT INTO submitted_texts (board, text, name_length)"
     "  SELECT board, player || score, length(player) FROM scores WHERE true"
     "  ON CONFLICT DO NOTHING;",
+    // 3: verified replays (one per fingerprint of seed and input), the
+    // tickets spent, and the replays refused on each board.
+    "CREATE TABLE replays ("
+    "  id INTEGER PRIMARY KEY,"
+    "  board TEXT NOT NULL,"
+    "  player TEXT NOT NULL,"
+    "  score INTEGER NOT NULL,"
+    "  frames INTEGER NOT NULL,"
+    "  rules TEXT NOT NULL,"
+    "  own_seed INTEGER NOT NULL,"
+    "  quick INTEGER NOT NULL,"
+    "  fingerprint TEXT NOT NULL UNIQUE,"
+    "  body TEXT NOT NULL,"
+    "  stored INTEGER NOT NULL"
+    ");"
+    "CREATE INDEX replays_by_rank ON replays (board, score DESC, id);"
+    "CREATE TABLE spent_tickets (id TEXT PRIMARY KEY, spent INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE refusals (board TEXT PRIMARY KEY, count INTEGER NOT NULL) WITHOUT ROWID;",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
@@ -144,8 +162,12 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         migrate(writer_);
         reader_ = open_connection(path);
         exec(reader_, "PRAGMA query_only=1", "make the reader read-only");
+        replay_writer_ = open_connection(path);
+        exec(replay_writer_, "PRAGMA synchronous=FULL", "set synchronous writes");
+        replay_thread_ = std::thread([this] { replay_write_loop(); });
         writer_thread_ = std::thread([this] { write_loop(); });
     } catch (...) {
+        sqlite3_close(replay_writer_);
         sqlite3_close(reader_);
         sqlite3_close(writer_);
         throw;
@@ -158,7 +180,10 @@ SqliteStore::~SqliteStore() {
         stopping_ = true;
     }
     queued_.notify_one();
+    replay_queued_.notify_one();
     if (writer_thread_.joinable()) writer_thread_.join();  // writes what is queued first
+    if (replay_thread_.joinable()) replay_thread_.join();
+    sqlite3_close(replay_writer_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
 }
@@ -267,6 +292,120 @@ std::string SqliteStore::integrity_check() {
     std::string out;
     while (q.step()) out += (out.empty() ? "" : "\n") + q.text(0);
     return out;
+}
+
+// ---------------------------------------------------------------- replays
+std::int64_t SqliteStore::replay_write(std::function<std::int64_t(sqlite3*)> write) {
+    std::future<std::int64_t> done;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex_);
+        if (stopping_) throw StoreError("SQLite: the store is closing");
+        replay_queue_.push_back({std::move(write), {}});
+        done = replay_queue_.back().done.get_future();
+    }
+    replay_queued_.notify_one();
+    return done.get();
+}
+
+void SqliteStore::replay_write_loop() {
+    std::deque<ReplayWrite> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(queue_mutex_);
+            replay_queued_.wait(lock, [this] { return stopping_ || !replay_queue_.empty(); });
+            if (replay_queue_.empty()) return;
+            batch.swap(replay_queue_);
+        }
+        // One transaction for the batch; each write answered after the commit.
+        std::vector<std::int64_t> results;
+        try {
+            exec(replay_writer_, "BEGIN IMMEDIATE", "begin a write");
+            try {
+                for (ReplayWrite& w : batch) results.push_back(w.write(replay_writer_));
+                exec(replay_writer_, "COMMIT", "commit");
+            } catch (...) {
+                sqlite3_exec(replay_writer_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done.set_value(results[i]);
+        } catch (...) {
+            for (ReplayWrite& w : batch) w.done.set_exception(std::current_exception());
+        }
+        batch.clear();
+    }
+}
+
+std::optional<std::int64_t> SqliteStore::add_replay(const ReplayRecord& r) {
+    static const std::string kInsert =
+        std::string(
+            "INSERT INTO replays (board, player, score, frames, rules, own_seed, quick, "
+            "fingerprint, body, stored) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ") +
+        kNowMs + ") ON CONFLICT (fingerprint) DO NOTHING";
+    const std::int64_t id = replay_write([&r](sqlite3* db) -> std::int64_t {
+        Statement q(db, kInsert.c_str());
+        q.bind(1, r.board).bind(2, r.player).bind(3, r.score).bind(4, r.frames).bind(5, r.rules);
+        q.bind(6, std::int64_t{r.own_seed ? 1 : 0}).bind(7, std::int64_t{r.quick ? 1 : 0});
+        q.bind(8, r.fingerprint).bind(9, r.text).step();
+        return sqlite3_changes(db) == 0 ? 0 : sqlite3_last_insert_rowid(db);
+    });
+    if (id == 0) return std::nullopt;
+    return id;
+}
+
+std::optional<ReplayRecord> SqliteStore::replay(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement q(reader_,
+                "SELECT board, player, score, frames, rules, own_seed, quick, fingerprint, body "
+                "FROM replays WHERE id = ?1");
+    q.bind(1, id);
+    if (!q.step()) return std::nullopt;
+    return ReplayRecord{id,        q.text(0),         q.text(1),         q.integer(2), q.integer(3),
+                        q.text(4), q.integer(5) != 0, q.integer(6) != 0, q.text(7),    q.text(8)};
+}
+
+std::vector<VerifiedRow> SqliteStore::verified(const std::string& board, int count, bool own_seed) {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    // Each player's best: the row of the highest score, the first stored of equals.
+    Statement q(reader_,
+                "SELECT id, player, score, own_seed, quick FROM replays r WHERE board = ?1 "
+                "AND (?2 OR own_seed = 0) AND id = (SELECT id FROM replays b WHERE b.board = "
+                "r.board AND b.player = r.player AND (?2 OR b.own_seed = 0) ORDER BY score DESC, "
+                "id LIMIT 1) ORDER BY score DESC, id LIMIT ?3");
+    q.bind(1, board).bind(2, std::int64_t{own_seed ? 1 : 0}).bind(3, std::int64_t{count});
+    std::vector<VerifiedRow> rows;
+    while (q.step()) {
+        rows.push_back(
+            {q.integer(0), q.text(1), q.integer(2), q.integer(3) != 0, q.integer(4) != 0});
+    }
+    return rows;
+}
+
+bool SqliteStore::spend_ticket(const std::string& ticket_id) {
+    static const std::string kSpend =
+        std::string("INSERT INTO spent_tickets (id, spent) VALUES (?1, ") + kNowMs +
+        ") ON CONFLICT (id) DO NOTHING";
+    return replay_write([&ticket_id](sqlite3* db) -> std::int64_t {
+               Statement(db, kSpend.c_str()).bind(1, ticket_id).step();
+               return sqlite3_changes(db);
+           }) > 0;
+}
+
+void SqliteStore::count_refusal(const std::string& board) {
+    replay_write([&board](sqlite3* db) -> std::int64_t {
+        Statement(db,
+                  "INSERT INTO refusals (board, count) VALUES (?1, 1) "
+                  "ON CONFLICT (board) DO UPDATE SET count = count + 1")
+            .bind(1, board)
+            .step();
+        return 0;
+    });
+}
+
+std::int64_t SqliteStore::refusals(const std::string& board) {
+    std::lock_guard<std::mutex> lock(read_mutex_);
+    Statement q(reader_, "SELECT count FROM refusals WHERE board = ?1");
+    q.bind(1, board);
+    return q.step() ? q.integer(0) : 0;
 }
 
 }  // namespace vimbo::server

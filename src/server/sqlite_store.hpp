@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -31,6 +32,12 @@ public:
     std::vector<ScoreRow> top(const std::string& board, int count) override;
     std::optional<std::int64_t> best(const std::string& board, const std::string& player) override;
     std::int64_t count(const std::string& board) override;
+    std::optional<std::int64_t> add_replay(const ReplayRecord& r) override;
+    std::optional<ReplayRecord> replay(std::int64_t id) override;
+    std::vector<VerifiedRow> verified(const std::string& board, int count, bool own_seed) override;
+    bool spend_ticket(const std::string& ticket_id) override;
+    void count_refusal(const std::string& board) override;
+    std::int64_t refusals(const std::string& board) override;
 
     // SQLite's own check of the whole file: "ok" when it is sound.
     std::string integrity_check();
@@ -53,6 +60,19 @@ private:
     std::thread writer_thread_;
     sqlite3* writer_ = nullptr;
     sqlite3* reader_ = nullptr;
+    // Replays, tickets and refusals are written on a connection of their own
+    // by a thread of their own, which commits whatever has queued up meanwhile
+    // in one transaction, as the scores' writer does.
+    struct ReplayWrite {
+        std::function<std::int64_t(sqlite3*)> write;
+        std::promise<std::int64_t> done;
+    };
+    std::int64_t replay_write(std::function<std::int64_t(sqlite3*)> write);
+    void replay_write_loop();
+    std::deque<ReplayWrite> replay_queue_;
+    std::condition_variable replay_queued_;
+    std::thread replay_thread_;
+    sqlite3* replay_writer_ = nullptr;
 };
 
 }  // namespace vimbo::server

@@ -21,12 +21,12 @@
 
 #include "bench/autoplay.hpp"
 #include "core/fakes.hpp"
+#include "core/input_script.hpp"
 #include "core/trace.hpp"
 #include "core/world.hpp"
 #include "game/game.hpp"
 #include "platform/cli.hpp"
 #include "platform/frame_input.hpp"
-#include "platform/input_script.hpp"
 #include "web/js_bridge.hpp"
 #include "web/web_canvas.hpp"
 #include "web/web_ports.hpp"
@@ -82,6 +82,7 @@ private:
     std::unique_ptr<WebIniStore> ini_;
     WebHttp http_;
     WebResolver resolver_;
+    WebReplays replays_;
     WebBrowser browser_;
     WebHaptics haptics_;
     WebDialogs dialogs_;
@@ -154,7 +155,7 @@ bool Page::start() {
         options_.settings = kSettingsFile;
     }
     Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
-                &dialogs_,    &clock_,    &digest_, &haptics_};
+                &dialogs_,    &clock_,    &digest_, &replays_, &haptics_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
     if (!launch(*world_, game_, options_, clock_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");

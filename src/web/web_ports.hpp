@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <streambuf>
@@ -115,6 +116,14 @@ public:
 class WebClock final : public Clock {
 public:
     std::uint64_t now_ms() const override;
+};
+
+// The replays in the page's storage, one entry each; keeping one puts its
+// whole text in one step. The page shows none over the game (yet).
+class WebReplays final : public Replays {
+public:
+    bool keep(const std::string& name, const std::string& text) override;
+    std::optional<std::string> find(const std::string& name) const override;
 };
 
 // A text the page's library handed over (and that we now free); "" for null.

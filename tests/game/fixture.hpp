@@ -25,6 +25,7 @@ public:
     FakeDialogs dialogs;
     FakeClock clock;
     FakeHaptics haptics;
+    FakeReplays replays;
     game::Game game;
     std::unique_ptr<World> world_ptr;
 
@@ -33,7 +34,8 @@ public:
     // A fresh world over the same fakes (the saved files survive): the next launch.
     void rebuild() {
         world_ptr = std::make_unique<World>(
-            Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, nullptr, &haptics},
+            Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, nullptr, &replays,
+                  &haptics},
             &game, nullptr);
         world_ptr->set_strict_names(true);  // a mistyped kind name fails the test
         game::install(*world_ptr);

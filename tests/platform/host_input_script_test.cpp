@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input_script.hpp"
+#include "core/input_script.hpp"
 
 namespace vimbo {
 namespace {

@@ -292,6 +292,22 @@ public:
         return std::nullopt;
     }
     std::int64_t count(const std::string&) override { return 0; }
+    std::optional<std::int64_t> add_replay(const server::ReplayRecord&) override {
+        throw server::StoreError("SQLite: disk I/O error");
+    }
+    std::optional<server::ReplayRecord> replay(std::int64_t) override {
+        throw server::StoreError("SQLite: disk I/O error");
+    }
+    std::vector<server::VerifiedRow> verified(const std::string&, int, bool) override {
+        throw server::StoreError("SQLite: disk I/O error");
+    }
+    bool spend_ticket(const std::string&) override {
+        throw server::StoreError("SQLite: disk I/O error");
+    }
+    void count_refusal(const std::string&) override {
+        throw server::StoreError("SQLite: disk I/O error");
+    }
+    std::int64_t refusals(const std::string&) override { return 0; }
 };
 
 // A captured submission's digits moved between its name and its score keep

@@ -199,6 +199,63 @@ TEST_P(StoreContract, ConcurrentSubmissionsAreAllKept) {
     EXPECT_EQ(store().best("vimbo", "P3X49"), 50);
 }
 
+// ---------------------------------------------------------------- replays
+server::ReplayRecord replay_of(const std::string& player, std::int64_t score,
+                               const std::string& fingerprint, bool own_seed = false) {
+    server::ReplayRecord r;
+    r.board = "vimbo";
+    r.player = player;
+    r.score = score;
+    r.frames = 900;
+    r.rules = "0123456789abcdef";
+    r.own_seed = own_seed;
+    r.fingerprint = fingerprint;
+    r.text = "format: 1\n'); DROP TABLE replays; --\n";
+    return r;
+}
+
+TEST_P(StoreContract, KeepsEachRunOnceAndServesItBack) {
+    const auto id = store().add_replay(replay_of("ANA", 12, "f1"));
+    ASSERT_TRUE(id);
+    EXPECT_FALSE(store().add_replay(replay_of("BEA", 12, "f1"))) << "the same run twice";
+    const auto back = store().replay(*id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->player, "ANA");
+    EXPECT_EQ(back->score, 12);
+    EXPECT_EQ(back->text, replay_of("ANA", 12, "f1").text);
+    EXPECT_FALSE(back->own_seed);
+    EXPECT_FALSE(store().replay(*id + 1000));
+    EXPECT_EQ(open()->replay(*id)->fingerprint, "f1");
+}
+
+TEST_P(StoreContract, ListsEachPlayersBestVerifiedRunAndHidesOwnSeedRunsWhenAsked) {
+    store().add_replay(replay_of("ANA", 5, "a"));
+    store().add_replay(replay_of("ANA", 9, "b"));
+    store().add_replay(replay_of("BEA", 7, "c", /*own_seed=*/true));
+    store().add_replay(replay_of("CAR", 1, "d"));
+    const auto all = store().verified("vimbo", 10, true);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].player, "ANA");
+    EXPECT_EQ(all[0].score, 9);
+    EXPECT_EQ(all[1].player, "BEA");
+    EXPECT_TRUE(all[1].own_seed);
+    const auto ticketed = store().verified("vimbo", 10, false);
+    ASSERT_EQ(ticketed.size(), 2u);
+    EXPECT_EQ(ticketed[1].player, "CAR");
+    EXPECT_TRUE(store().verified("example", 10, true).empty());
+}
+
+TEST_P(StoreContract, SpendsATicketOnceAndCountsRefusals) {
+    EXPECT_TRUE(store().spend_ticket("t1"));
+    EXPECT_FALSE(store().spend_ticket("t1"));
+    EXPECT_FALSE(open()->spend_ticket("t1")) << "spent is spent for good";
+    EXPECT_EQ(store().refusals("vimbo"), 0);
+    store().count_refusal("vimbo");
+    store().count_refusal("vimbo");
+    EXPECT_EQ(store().refusals("vimbo"), 2);
+    EXPECT_EQ(store().refusals("example"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract,
                          ::testing::Values(Backend::sqlite, Backend::postgresql),
                          [](const ::testing::TestParamInfo<Backend>& p) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/replay/run_replay.hpp"
 #include "game/run/challenge.hpp"
 #include "game/run/practice.hpp"
 
@@ -133,6 +134,13 @@ void GameMaster::on_create() {
     // sheet, and counts nowhere.
     game().practising = false;
     if (world().screen_name() == kPracticeScreen) begin_practice(game());
+    // An arcade run is dealt from a seed of its own, so that its replay can
+    // deal it again; the seed is drawn before anything else of the run.
+    if (game().practising) {
+        replay::no_run(world());
+    } else {
+        replay::begin_run(world(), game());
+    }
     g().click = 1;
     world().suspend_kind(kExitConfirmation);
     g().gamescore = 0;
@@ -151,6 +159,7 @@ void GameMaster::on_timer(int i) {
         // The first challenge of every run is a plain can.
         game().live_row = row_of_case(0);
         create("game_can", kSpawnX, kSpawnY);
+        replay::piece_sent(world(), game());
         return;
     }
     if (i != kTimerNext) return;
@@ -171,6 +180,7 @@ void GameMaster::send(const SpawnDraws& d) {
     const Spawn s = spawn_for(draws, world().random());
     game().live_row = row_of_case(draws.azar);
     create(s.kind, s.x, s.y);
+    replay::piece_sent(world(), game());
 }
 
 void GameMaster::send_practice() {

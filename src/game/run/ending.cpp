@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/number.hpp"
+#include "game/replay/run_replay.hpp"
 #include "game/run/challenge.hpp"
 #include "game/run/practice.hpp"
 #include "game/shell/saved_data.hpp"
@@ -29,6 +30,7 @@ void GameGameover::on_create() {
         game().run_counted = true;
         g().totalgames += 1;
         g().totalpoints += g().gamescore;
+        replay::end_run(world(), game());
     }
     // One challenge at a time: the last one sent is the one that failed.
     if (!game().practising) game().run_end_row = game().live_row;

@@ -6,6 +6,7 @@
 
 #include "core/number.hpp"
 #include "game/scores/connectivity.hpp"
+#include "game/scores/replay_client.hpp"
 #include "game/scores/replies.hpp"
 #include "game/scores/requests.hpp"
 #include "game/shell/menu.hpp"
@@ -75,6 +76,24 @@ void ScoreHttp::post_record() {
         scores::submission_digest(world().digest(), s.hash_key, g().playername, score);
     last_request_ = world().http().post(
         scores::submission_url(s.base_url, s.tag_id, g().playername, score, digest));
+    if (game().run_log.scoreboard_takes_replays) send_replay_and_ask_ahead();
+}
+
+void ScoreHttp::send_replay_and_ask_ahead() {
+    // The record's replay, for the service to play again, and a ticket for
+    // the next run, ready should the player try again.
+    scores::send_record_replay(world(), game());
+    if (ticket_request_ == 0) ticket_request_ = scores::ask_for_ticket(world(), game());
+}
+
+void ScoreHttp::on_http(const HttpReply& reply) {
+    if (ticket_request_ != 0 && reply.id == ticket_request_) scores::take_ticket(game(), reply);
+    // A service that takes replays says so in its answer to the record.
+    if (reply.id == last_request_ && !game().run_log.scoreboard_takes_replays &&
+        scores::takes_replays(reply)) {
+        game().run_log.scoreboard_takes_replays = true;
+        send_replay_and_ask_ahead();
+    }
 }
 
 void ScoreHttp::on_release() {

@@ -20,10 +20,13 @@ public:
 protected:
     void on_create() override;
     void on_release() override;
+    void on_http(const HttpReply& reply) override;
 
 private:
     void post_record();
+    void send_replay_and_ask_ahead();
     int last_request_ = 0;
+    int ticket_request_ = 0;  // a run ticket asked for, for the next run
 };
 
 // A test console for the service on the test scoreboard: Enter submits a

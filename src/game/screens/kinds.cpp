@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/registry.hpp"
+#include "game/screens/best_run.hpp"
 #include "game/screens/credits.hpp"
 #include "game/screens/stats.hpp"
 
@@ -24,13 +25,16 @@ std::array<std::string, 8> plain_background() {
 
 void register_screens(World& world) {
     world.add_kind<StatsMaster>("stats_master");
+    world.add_kind<StatsBestRun>("stats_best_run");
     world.add_kind<Credits>("credits");
     world.add_kind<BackCredits>("back_credits", "spr_back_credits");
 
-    world.add_screen(Screen{
-        "rm_stats",
-        {{"stats_master", 0, 0}, {"back_room", kBackRoomX, kBackRoomY}, {"master_pause", 0, 0}},
-        plain_background()});
+    world.add_screen(Screen{"rm_stats",
+                            {{"stats_master", 0, 0},
+                             {"back_room", kBackRoomX, kBackRoomY},
+                             {"stats_best_run", kBestRunX, kBestRunY},
+                             {"master_pause", 0, 0}},
+                            plain_background()});
     // The scroll ends with its own way back, which also resumes the music.
     world.add_screen(
         Screen{"rm_credits", {{"credits", 240, 1250}, {"master_pause", 0, 0}}, plain_background()});

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "core/world.hpp"
@@ -34,5 +35,11 @@ using InputScript = std::map<std::int64_t, std::vector<InputEvent>>;
 // The events of every frame, in file order. A malformed line is reported on
 // `err` with its number and text, and nothing is returned.
 std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& err);
+
+// One event as a line of an input script ("12 down 100 200\n"), coordinates
+// written so that reading them back gives the same numbers bit for bit. The
+// line of a typed character other than a letter or digit, which no script can
+// hold, is "".
+std::string input_script_line(std::int64_t frame, const InputEvent& e);
 
 }  // namespace vimbo

@@ -1,8 +1,10 @@
-#include "platform/input_script.hpp"
+#include "core/input_script.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -133,6 +135,49 @@ std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& er
         }
     }
     return script;
+}
+
+namespace {
+
+// A short decimal text that reads back as the same double (the browser
+// build's library has no to_chars for doubles either).
+std::string exact_number(double v) {
+    std::array<char, 32> buf{};
+    for (const int digits : {6, 15, 17}) {
+        std::snprintf(buf.data(), buf.size(), "%.*g", digits, v);
+        if (std::strtod(buf.data(), nullptr) == v) break;
+    }
+    return buf.data();
+}
+
+}  // namespace
+
+std::string input_script_line(std::int64_t frame, const InputEvent& e) {
+    using T = InputEvent::Type;
+    std::string line = std::to_string(frame) + " ";
+    switch (e.type) {
+        case T::down:
+        case T::move:
+            line += e.type == T::down ? "down " : "move ";
+            line += exact_number(e.x) + " " + exact_number(e.y);
+            break;
+        case T::up:
+            line += "up";
+            break;
+        case T::key_down:
+        case T::key_up:
+            line +=
+                std::string("key ") + key_name(e.key) + (e.type == T::key_down ? " down" : " up");
+            break;
+        case T::background:
+            line += "background";
+            break;
+        case T::text:
+            if (!typed_character(e.ch) || *typed_character(e.ch) != e.ch) return "";
+            line += std::string("type ") + e.ch;
+            break;
+    }
+    return line + "\n";
 }
 
 }  // namespace vimbo
