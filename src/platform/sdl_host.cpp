@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/fakes.hpp"
@@ -417,11 +419,35 @@ int WindowHost::run() {
     return 0;
 }
 
+namespace {
+
+// The calling thread's processor time, in microseconds.
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    constexpr double kUsPerS = 1e6, kNsPerUs = 1e3;
+    return static_cast<double>(t.tv_sec) * kUsPerS + static_cast<double>(t.tv_nsec) / kNsPerUs;
+}
+
+std::int64_t monotonic_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    constexpr std::int64_t kNsPerS = 1000000000;
+    return static_cast<std::int64_t>(t.tv_sec) * kNsPerS + t.tv_nsec;
+}
+
+}  // namespace
+
 int WindowHost::run_driven(World& world) {
     using Ms = std::chrono::duration<double, std::milli>;
     const std::vector<InputEvent> nothing;
     const double frame_ms = 1000.0 / kFramesPerSecond;
+    const auto tick = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(frame_ms));
+    drive_->density = density_;
+    auto next = std::chrono::steady_clock::now();
     for (std::int64_t f = 0; f < drive_->frames && !closing_ && !world.quit_requested(); ++f) {
+        const double cpu0 = thread_cpu_us();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) handle(e);
         const auto t0 = std::chrono::steady_clock::now();
@@ -435,10 +461,20 @@ int WindowHost::run_driven(World& world) {
         const auto t1 = std::chrono::steady_clock::now();
         render(world);
         const auto t2 = std::chrono::steady_clock::now();
+        if (drive_->keep_frames) {
+            drive_->frame_cpu_us.push_back(thread_cpu_us() - cpu0);
+            drive_->frame_screens.push_back(world.screen_name());
+        }
         if (f == 0) {
             drive_->first_present_ms = since_launch_ms();
-            continue;
+            drive_->first_present_monotonic_ns = monotonic_ns();
+            next = std::chrono::steady_clock::now();
         }
+        if (drive_->paced) {
+            next += tick;
+            std::this_thread::sleep_until(next);
+        }
+        if (f == 0) continue;
         drive_->worst_logic_ms = std::max(drive_->worst_logic_ms, Ms(t1 - t0).count());
         const double whole = Ms(t2 - t0).count();
         drive_->worst_frame_ms = std::max(drive_->worst_frame_ms, whole);
@@ -451,6 +487,18 @@ int WindowHost::run_driven(World& world) {
 }  // namespace
 
 int run_window(const Options& options, WindowDrive* drive) {
+    if (drive == nullptr) {
+        EnvironmentDrive from_env;
+        if (drive_from_environment(from_env, std::cerr)) {
+            int rc = 0;
+            {
+                WindowHost host(options, &from_env.drive);
+                rc = host.run();
+            }
+            write_drive_report(from_env, std::cerr);
+            return rc;
+        }
+    }
     WindowHost host(options, drive);
     return host.run();
 }
