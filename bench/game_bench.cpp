@@ -15,9 +15,10 @@
 // Each figure is printed beside its goal. The machine may be shared and
 // noisy: medians are printed where one slow moment says nothing.
 //
-//   vimbo_bench [--quick] [--window] [--tour]
+//   vimbo_bench [--quick] [--window] [--at 1|2] [--tour]
 //      --quick runs shorter headless runs, --window only the window's
-//      figures, --tour only prints the tour's screens
+//      figures, --at the window at one density, --tour only prints the
+//      tour's screens
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -366,7 +368,12 @@ int main(int argc, char** argv) {
 
     // The processes first, while this one is small: a spawned child starts
     // its memory count from its parent's.
-    const bool window_ok = window_figures(work, tour_script, tour_frames, kLaunches);
+    int only = 0;  // --at N: the window at one density
+    if (const auto at = std::find(args.begin(), args.end(), "--at");
+        at != args.end() && at + 1 != args.end()) {
+        only = std::atoi(at[1].c_str());
+    }
+    const bool window_ok = window_figures(work, tour_script, tour_frames, kLaunches, only);
     if (given("--window")) return window_ok ? 0 : 1;
     headless(work, quick ? 30000 : 120000);
     saves(work / "saves");

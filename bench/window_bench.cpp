@@ -175,10 +175,11 @@ std::optional<Report> play(const fs::path& game, const std::string& display, con
 }  // namespace
 
 bool window_figures(const fs::path& work, const std::string& tour_script, std::int64_t tour_frames,
-                    int launches) {
+                    int launches, int only) {
     const fs::path game = own_folder() / "vimbo";
     bool ok = true;
     for (const Density& d : kDensities) {
+        if (only != 0 && only != d.pixels) continue;
         std::printf("\n1. The window at %dx: the game under Xvfb on a %dx%d display\n", d.pixels,
                     d.display_w, d.display_h);
         const Xvfb x(d.display_w, d.display_h, work / "xvfb.log");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -24,14 +25,23 @@ struct WindowDrive {
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     bool paced = false;        // frames wait for the clock, as when playing
     bool keep_frames = false;  // fills `frame_cpu_us` and `frame_screens`
+    // Before each frame, the pictures' workers finish what they were given
+    // (as on a machine fast enough for them), so that only what the window
+    // does not decode ahead loads while playing.
+    bool settle = false;
 
     double renderer_ms = 0;        // creating the window's renderer
     double first_present_ms = 0;   // from `launched` to the first frame on screen
     double worst_logic_ms = 0;     // the slowest step of the game, after the first
     double worst_frame_ms = 0;     // the slowest frame, logic and drawing, after the first
     std::int64_t slow_frames = 0;  // frames, after the first, over one frame's time
-    int late_picture_loads = 0;    // pictures loaded while playing (0: all were ready)
+    int late_picture_loads = 0;    // pictures loaded after the first frame (0: all were ready)
     int density = 0;               // pixels per field unit the window chose
+    // Pictures loaded in the first frame of a screen after the first screen
+    // (0: each was ready before its screen drew).
+    int screen_entry_late_loads = 0;
+    std::size_t picture_budget = 0;      // bytes of pictures the window may hold
+    std::size_t peak_picture_bytes = 0;  // the most it held
     // The first frame's end on the system's monotonic clock, in nanoseconds
     // (for a parent process that started its clock before launching this one).
     std::int64_t first_present_monotonic_ns = 0;

@@ -129,5 +129,60 @@ TEST_F(PictureKeeping, AFrameThatCannotWaitTakesThePictureOnItsWay) {
     EXPECT_LE(canvas_->late_loads(), kFrames);
 }
 
+// One 64x64 picture's pixels.
+constexpr std::size_t kPictureBytes = 64 * 64 * 4;
+
+TEST_F(PictureKeeping, DecodingAheadStopsAtTheBudget) {
+    PictureStore& store = canvas_->pictures();
+    store.set_budget(4 * kPictureBytes);
+    store.keep({&a_, &b_});
+    // The workers decode everything kept; only what fits is held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 50 && store.pictures_held() < 4; ++i) {
+        canvas_->adopt_decoded();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    canvas_->adopt_decoded();
+    EXPECT_EQ(store.pictures_held(), 4U);
+    EXPECT_LE(store.peak_bytes(), store.budget());
+    // What did not fit is decoded when drawn, and drawn right.
+    canvas_->sprite(b_, 5, 10, 10, 1, 1, 0, 1);
+    SDL_RenderFlush(renderer_);
+    const auto* px = static_cast<const Uint8*>(surface_->pixels) + 20 * surface_->pitch + 20 * 4;
+    EXPECT_GT(px[2], 200);  // blue, frame 5
+}
+
+TEST_F(PictureKeeping, PastTheBudgetThePicturesDrawnLongestAgoGoFirst) {
+    PictureStore& store = canvas_->pictures();
+    store.set_budget(3 * kPictureBytes);
+    store.keep({&a_, &b_}, {});
+    // One picture a frame, for more frames than the budget holds.
+    for (int f = 0; f < kFrames; ++f) {
+        canvas_->sprite(a_, f, 10, 10, 1, 1, 0, 1);
+        store.frame_done();
+        store.frame_done();
+        store.frame_done();
+        store.frame_done();
+    }
+    EXPECT_LE(store.bytes_held(), store.budget());
+    EXPECT_LE(store.peak_bytes(), store.budget());
+    EXPECT_TRUE(store.holds(a_, kFrames - 1));
+    EXPECT_FALSE(store.holds(a_, 0));
+    // A frame drawing more than the budget holds draws everything: the
+    // pictures of the last few frames are never freed for room.
+    for (int f = 0; f < kFrames; ++f) canvas_->sprite(b_, f, 10, 10, 1, 1, 0, 1);
+    for (int f = 0; f < kFrames; ++f) EXPECT_TRUE(store.holds(b_, f)) << f;
+}
+
+TEST_F(PictureKeeping, ReadyWaitsOnlyForTheFramesAskedFor) {
+    PictureStore& store = canvas_->pictures();
+    store.keep({&a_}, {});
+    store.ready(PictureStore::Frames{{&a_, 2}}, false);
+    EXPECT_TRUE(store.holds(a_, 2));
+    EXPECT_FALSE(store.holds(a_, 0));
+    canvas_->sprite(a_, 2, 10, 10, 1, 1, 0, 1);
+    EXPECT_EQ(store.late_loads(), 0);
+}
+
 }  // namespace
 }  // namespace vimbo
