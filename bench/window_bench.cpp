@@ -125,7 +125,12 @@ struct Report {
     int density = 0;
     int late = 0;
     double peak_mb = 0;
-    std::vector<std::pair<std::string, double>> frames;  // screen, processor ms
+    struct Frame {
+        std::string screen;
+        double cpu_ms = 0;
+        double resident_mb = 0, pictures_mb = 0;  // after it
+    };
+    std::vector<Frame> frames;
 };
 
 // Launches the game for `frames` frames of `script` (paced as when playing)
@@ -163,10 +168,13 @@ std::optional<Report> play(const fs::path& game, const std::string& display, con
             in >> kb;
             r.peak_mb = kb / 1024;
         } else if (word == "frame") {
-            std::string screen;
-            double us = 0;
-            in >> screen >> us;
-            r.frames.emplace_back(screen, us / 1000);
+            Report::Frame f;
+            double us = 0, resident_kb = 0, pictures_kb = 0;
+            in >> f.screen >> us >> resident_kb >> pictures_kb;
+            f.cpu_ms = us / 1000;
+            f.resident_mb = resident_kb / 1024;
+            f.pictures_mb = pictures_kb / 1024;
+            r.frames.push_back(f);
         }
     }
     return r;
@@ -218,15 +226,20 @@ bool window_figures(const fs::path& work, const std::string& tour_script, std::i
             "  the tour at the game's pace: %zu frames; whole-frame processor time of the "
             "game thread per screen (ms):\n",
             tour->frames.size());
-        std::printf("  %-16s %7s %8s %8s %8s   goal: median <= %.1f\n", "screen", "frames",
-                    "median", "p99", "worst", d.median_goal_ms);
+        std::printf("  %-16s %7s %8s %8s %8s %12s %12s   goal: median <= %.1f\n", "screen",
+                    "frames", "median", "p99", "worst", "resident MB", "pictures MB",
+                    d.median_goal_ms);
         std::map<std::string, std::vector<double>> per_screen;
+        std::map<std::string, std::pair<double, double>> most;  // resident, pictures
         int slow = 0;
         double worst = 0;
         std::string worst_at;
         for (std::size_t i = 0; i < tour->frames.size(); ++i) {
-            const auto& [screen, ms] = tour->frames[i];
+            const auto& [screen, ms, resident, pictures] = tour->frames[i];
             per_screen[screen].push_back(ms);
+            auto& [most_resident, most_pictures] = most[screen];
+            most_resident = std::max(most_resident, resident);
+            most_pictures = std::max(most_pictures, pictures);
             if (i == 0) continue;  // the first frame is counted from exec, above
             if (ms > kStallGoalMs) ++slow;
             if (ms > worst) {
@@ -238,8 +251,9 @@ bool window_figures(const fs::path& work, const std::string& tour_script, std::i
         for (const auto& [screen, ms] : per_screen) {
             const double m = median(ms);
             worst_median = std::max(worst_median, m);
-            std::printf("  %-16s %7zu %8.2f %8.2f %8.2f   %s\n", screen.c_str(), ms.size(), m,
-                        percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()),
+            std::printf("  %-16s %7zu %8.2f %8.2f %8.2f %12.1f %12.1f   %s\n", screen.c_str(),
+                        ms.size(), m, percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()),
+                        most[screen].first, most[screen].second,
                         m <= d.median_goal_ms ? "ok" : "MISSED");
         }
         row("worst median of a screen", worst_median, "ms", d.median_goal_ms, true);

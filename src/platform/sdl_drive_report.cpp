@@ -51,7 +51,8 @@ void write_drive_report(const EnvironmentDrive& d, std::ostream& err) {
         << "late " << w.late_picture_loads << '\n'
         << "hwm " << peak_memory_kb() << '\n';
     for (std::size_t i = 0; i < w.frame_cpu_us.size(); ++i) {
-        out << "frame " << w.frame_screens[i] << ' ' << w.frame_cpu_us[i] << '\n';
+        out << "frame " << w.frame_screens[i] << ' ' << w.frame_cpu_us[i] << ' '
+            << w.frame_resident_kb[i] << ' ' << w.frame_picture_kb[i] << '\n';
     }
     if (!out) err << "vimbo: cannot write " << d.report << '\n';
 }

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -48,7 +50,7 @@ constexpr int kOwnPagesBytes = 256 * 1024;
 // the screens it leads to begin.
 constexpr std::size_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kPictureBudget1x = 28 * kMegabyte;
-constexpr std::size_t kPictureBudget2x = 56 * kMegabyte;
+constexpr std::size_t kPictureBudget2x = 44 * kMegabyte;
 constexpr double kFitShare = 0.92;
 // The `which` of the mouse events that SDL makes from touches (its
 // SDL_TOUCH_MOUSEID).
@@ -484,6 +486,18 @@ double thread_cpu_us() {
     return static_cast<double>(t.tv_sec) * kUsPerS + static_cast<double>(t.tv_nsec) / kNsPerUs;
 }
 
+constexpr std::size_t kKilobyte = 1024;
+
+// The process's resident memory in kilobytes (0 when unknown).
+long resident_kb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / static_cast<long>(kKilobyte));
+}
+
 std::int64_t monotonic_ns() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -526,6 +540,9 @@ int WindowHost::run_driven(World& world) {
         if (drive_->keep_frames) {
             drive_->frame_cpu_us.push_back(thread_cpu_us() - cpu0);
             drive_->frame_screens.push_back(world.screen_name());
+            drive_->frame_resident_kb.push_back(resident_kb());
+            drive_->frame_picture_kb.push_back(
+                static_cast<long>(canvas_->pictures().bytes_held() / kKilobyte));
         }
         if (f == 0) {
             first_frame_loads = canvas_->late_loads();  // the launch waits for its pictures

@@ -24,7 +24,7 @@ struct WindowDrive {
     std::int64_t frames = 0;
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     bool paced = false;        // frames wait for the clock, as when playing
-    bool keep_frames = false;  // fills `frame_cpu_us` and `frame_screens`
+    bool keep_frames = false;  // fills the `frame_` figures below
     // Before each frame, the pictures' workers finish what they were given
     // (as on a machine fast enough for them), so that only what the window
     // does not decode ahead loads while playing.
@@ -49,6 +49,10 @@ struct WindowDrive {
     // events, the step, the drawing and the present), and the screen shown.
     std::vector<double> frame_cpu_us;
     std::vector<std::string> frame_screens;
+    // Per frame, after it: the resident memory and the pictures' bytes, in
+    // kilobytes.
+    std::vector<long> frame_resident_kb;
+    std::vector<long> frame_picture_kb;
 };
 
 // A run driven by the environment, for a benchmark that launches the game:

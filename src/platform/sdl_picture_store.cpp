@@ -59,27 +59,14 @@ PictureStore::Decoded PictureStore::decode(const SpriteInfo& s, int frame) const
         surface = IMG_Load(png.c_str());
     }
     if (surface == nullptr) surface = rasterized(s, file, sized);
-    Decoded d{pixels::in_texture_format(surface, format_, opaque_format_), 0, 0, 0, 0};
-    if (d.surface == nullptr) return d;
-    d.full_w = d.surface->w;
-    d.full_h = d.surface->h;
-    // Only the visible part is kept: many pictures (the title's frames, the
-    // walls) are mostly transparent.
-    SDL_Rect r{};
-    if (!pixels::visible_bounds(d.surface, r)) return d;
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, d.surface->format->format);
-    if (part == nullptr) return d;
-    for (int y = 0; y < r.h; ++y) {
-        std::memcpy(
-            static_cast<Uint8*>(part->pixels) + static_cast<std::ptrdiff_t>(y) * part->pitch,
-            static_cast<const Uint8*>(d.surface->pixels) +
-                static_cast<std::ptrdiff_t>(r.y + y) * d.surface->pitch + r.x * 4,
-            static_cast<std::size_t>(r.w) * 4);
-    }
-    SDL_FreeSurface(d.surface);
-    d.surface = part;
-    d.left = r.x;
-    d.top = r.y;
+    Decoded d;
+    if (surface == nullptr) return d;
+    d.full_w = surface->w;
+    d.full_h = surface->h;
+    SDL_Rect part{};
+    d.surface = pixels::visible_in_texture_format(surface, format_, opaque_format_, part);
+    d.left = part.x;
+    d.top = part.y;
     return d;
 }
 
@@ -296,7 +283,10 @@ void PictureStore::take(const Done& done) {
         }
         return;
     }
-    adopt(pictures_[key], *done.job.sprite, done.job.frame, done.decoded);
+    Picture& pic = pictures_[key];
+    adopt(pic, *done.job.sprite, done.job.frame, done.decoded);
+    // Not drawn yet: the first to go for room after those drawn long ago.
+    if (!now) pic.last_drawn = frame_ - kRecentFrames;
 }
 
 PictureStore::Frames PictureStore::frames_of(const std::vector<const SpriteInfo*>& sprites) {

@@ -58,25 +58,47 @@ bool every_pixel_opaque(const SDL_Surface* s) {
 
 }  // namespace
 
-SDL_Surface* in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaque_format) {
-    if (surface == nullptr) return nullptr;
-    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0 ||
-        SDL_HasColorKey(surface) == SDL_TRUE) {
-        // Not plain pixels with alpha (a palette, a colour key): in the
-        // texture's format first, where transparency is alpha.
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-        SDL_FreeSurface(surface);
-        if (converted == nullptr) return nullptr;
-        surface = converted;
+namespace {
+
+// Plain pixels with alpha, or else the surface in `format` (where a palette's
+// or a colour key's transparency becomes alpha). Takes the surface.
+SDL_Surface* with_alpha(SDL_Surface* surface, Uint32 format) {
+    if (surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 &&
+        SDL_HasColorKey(surface) == SDL_FALSE) {
+        return surface;
     }
-    // One conversion, straight to the format it ends in.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+// `part` of the surface in the format, copied as it is (no blending).
+SDL_Surface* copy_part(SDL_Surface* surface, const SDL_Rect& part, Uint32 format) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, format);
+    if (out == nullptr) return nullptr;
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_Rect from = part;
+    if (SDL_BlitSurface(surface, &from, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* visible_in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaque_format,
+                                       SDL_Rect& part) {
+    if (surface == nullptr || (surface = with_alpha(surface, format)) == nullptr) return nullptr;
+    part = {0, 0, surface->w, surface->h};
+    // Only the visible part is kept: many pictures (the title's frames, the
+    // walls) are mostly transparent; a picture with nothing to trim may be
+    // wholly opaque.
+    const bool trimmed = visible_bounds(surface, part);
     const Uint32 target =
-        opaque_format != format && every_pixel_opaque(surface) ? opaque_format : format;
-    if (surface->format->format == target) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, target, 0);
-    if (converted == nullptr && target != format) {
-        converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-    }
+        !trimmed && opaque_format != format && every_pixel_opaque(surface) ? opaque_format : format;
+    if (!trimmed && surface->format->format == target) return surface;
+    SDL_Surface* converted = copy_part(surface, part, target);
     SDL_FreeSurface(surface);
     return converted;
 }

@@ -21,11 +21,14 @@ float at_pixel(int p, float scale);
 
 // The format's twin without alpha (the format itself when it has no twin).
 Uint32 without_alpha(Uint32 format);
-// The picture in the format of its texture, so that making the texture is a
+// The picture in the format of its texture, trimmed to its visible part
+// (see visible_bounds), in one conversion, so that making the texture is a
 // plain copy: without alpha when every pixel is opaque (the backgrounds, the
 // banner), which the software renderer copies and fades on its fast paths.
-// Takes the surface; null when it cannot be converted.
-SDL_Surface* in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaque_format);
+// Takes the surface (null when it cannot be converted); `part` is where the
+// visible part lies in the picture.
+SDL_Surface* visible_in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaque_format,
+                                       SDL_Rect& part);
 // Whether the two formats keep red, green and blue in the same bits of four
 // bytes (one of them may have alpha in the rest).
 bool same_colours(Uint32 a, Uint32 b);

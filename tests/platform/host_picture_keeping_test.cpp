@@ -155,23 +155,27 @@ TEST_F(PictureKeeping, DecodingAheadStopsAtTheBudget) {
 TEST_F(PictureKeeping, PastTheBudgetThePicturesDrawnLongestAgoGoFirst) {
     PictureStore& store = canvas_->pictures();
     store.set_budget(3 * kPictureBytes);
-    store.keep({&a_, &b_}, {});
-    // One picture a frame, for more frames than the budget holds.
+    // Pictures of one frame each (no other frame comes ahead with them).
+    std::vector<SpriteInfo> singles;
     for (int f = 0; f < kFrames; ++f) {
-        canvas_->sprite(a_, f, 10, 10, 1, 1, 0, 1);
-        store.frame_done();
-        store.frame_done();
-        store.frame_done();
+        singles.push_back({"spr_a_" + std::to_string(f), 1, 64, 64, 0, 0});
+    }
+    std::vector<const SpriteInfo*> all;
+    for (const SpriteInfo& s : singles) all.push_back(&s);
+    store.keep(all, {});
+    // One picture a frame, for more frames than the budget holds.
+    for (const SpriteInfo& s : singles) {
+        canvas_->sprite(s, 0, 10, 10, 1, 1, 0, 1);
         store.frame_done();
     }
     EXPECT_LE(store.bytes_held(), store.budget());
     EXPECT_LE(store.peak_bytes(), store.budget());
-    EXPECT_TRUE(store.holds(a_, kFrames - 1));
-    EXPECT_FALSE(store.holds(a_, 0));
-    // A frame drawing more than the budget holds draws everything: the
-    // pictures of the last few frames are never freed for room.
-    for (int f = 0; f < kFrames; ++f) canvas_->sprite(b_, f, 10, 10, 1, 1, 0, 1);
-    for (int f = 0; f < kFrames; ++f) EXPECT_TRUE(store.holds(b_, f)) << f;
+    EXPECT_TRUE(store.holds(singles.back(), 0));
+    EXPECT_FALSE(store.holds(singles.front(), 0));
+    // A frame drawing more than the budget holds draws everything: what the
+    // frame being drawn uses is never freed for room.
+    for (const SpriteInfo& s : singles) canvas_->sprite(s, 0, 10, 10, 1, 1, 0, 1);
+    for (const SpriteInfo& s : singles) EXPECT_TRUE(store.holds(s, 0)) << s.name;
 }
 
 TEST_F(PictureKeeping, ReadyWaitsOnlyForTheFramesAskedFor) {
