@@ -22,6 +22,11 @@ constexpr unsigned kMaxPreparingThreads = 4;
 // Pictures drawn in this many of the last frames are never freed for room
 // (the frame being drawn: the budget is exceeded only by what one frame draws).
 constexpr std::int64_t kRecentFrames = 1;
+// Nor, for a picture decoded ahead, those drawn in the last second.
+constexpr std::int64_t kInUseFrames = 30;
+// Decoded pictures waiting for their textures, in bytes, before the workers
+// wait for the game thread to take them.
+constexpr std::size_t kMostWaiting = 8 * 1024 * 1024;
 constexpr double kPlaceholderSize = 16;
 
 }  // namespace
@@ -138,11 +143,12 @@ void PictureStore::forget(std::map<Key, Picture>::iterator it) {
     pictures_.erase(it);
 }
 
-bool PictureStore::make_room(std::size_t more) {
+bool PictureStore::make_room(std::size_t more, bool for_ahead) {
+    const std::int64_t kept_frames = for_ahead ? kInUseFrames : kRecentFrames;
     while (bytes_ + more > budget_) {
         auto oldest = pictures_.end();
         for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-            if (it->second.last_drawn + kRecentFrames > frame_) continue;
+            if (it->second.last_drawn + kept_frames > frame_) continue;
             if (oldest == pictures_.end() || it->second.last_drawn < oldest->second.last_drawn) {
                 oldest = it;
             }
@@ -214,18 +220,25 @@ void PictureStore::stop_workers() {
     workers_.clear();
     for (Done& d : done_) SDL_FreeSurface(d.decoded.surface);
     done_.clear();
+    waiting_bytes_ = 0;
 }
 
 void PictureStore::work() {
     std::unique_lock hold(queue_lock_);
     for (;;) {
-        queue_changed_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+        // Not too far ahead of the game thread, which makes the textures.
+        queue_changed_.wait(hold, [this] {
+            return stopping_ || (!queue_.empty() && waiting_bytes_ < kMostWaiting);
+        });
         if (stopping_) return;
         const Job job = queue_.front();
         queue_.pop_front();
         hold.unlock();
         Done done{job, decode(*job.sprite, job.frame)};
         hold.lock();
+        if (done.decoded.surface != nullptr) {
+            waiting_bytes_ += pixels::bytes(done.decoded.surface->w, done.decoded.surface->h);
+        }
         done_.push_back(done);
         job_done_.notify_all();
     }
@@ -270,7 +283,7 @@ void PictureStore::take(const Done& done) {
                                  ? pixels::bytes(done.decoded.surface->w, done.decoded.surface->h)
                                  : 0;
     const bool now = wanted_.contains(key) || !done.job.ahead;
-    if (!wanted || pictures_.contains(key) || (!make_room(size) && !now)) {
+    if (!wanted || pictures_.contains(key) || (!make_room(size, !now) && !now)) {
         SDL_FreeSurface(done.decoded.surface);
         if (wanted && !pictures_.contains(key) && !now) {
             // Full: the rest of the decoding ahead waits for room.
@@ -339,7 +352,9 @@ void PictureStore::adopt_decoded(double budget_ms) {
     {
         const std::lock_guard hold(queue_lock_);
         done.swap(done_);
+        waiting_bytes_ = 0;
     }
+    queue_changed_.notify_all();
     const auto start = std::chrono::steady_clock::now();
     std::size_t i = 0;
     while (i < done.size()) {
@@ -351,6 +366,11 @@ void PictureStore::adopt_decoded(double budget_ms) {
     if (i == done.size()) return;
     // The rest wait for the next frame, first in line.
     const std::lock_guard hold(queue_lock_);
+    for (auto it = done.begin() + static_cast<std::ptrdiff_t>(i); it != done.end(); ++it) {
+        if (it->decoded.surface != nullptr) {
+            waiting_bytes_ += pixels::bytes(it->decoded.surface->w, it->decoded.surface->h);
+        }
+    }
     done_.insert(done_.begin(),
                  std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
                  std::make_move_iterator(done.end()));

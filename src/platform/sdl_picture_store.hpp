@@ -5,7 +5,8 @@
 // The host says which sprites may be held (`keep`), which of them to decode
 // ahead and in what order; a frame that draws a picture not held decodes it
 // on the spot (a late load). Past the budget, the pictures drawn longest ago
-// go first, never one the frame being drawn has drawn; what is left of the
+// go first, never one the frame being drawn has drawn (nor, for a picture
+// decoded ahead, one drawn in the last second); what is left of the
 // decoding ahead then waits until there is room again.
 #pragma once
 
@@ -166,7 +167,9 @@ private:
     void adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded);
     // Makes room for `more` bytes: frees the pictures drawn longest ago and
     // not in the last few frames. False when there is not room enough.
-    bool make_room(std::size_t more);
+    // `for_ahead`: for a picture decoded ahead, which never takes the room
+    // of one drawn lately.
+    bool make_room(std::size_t more, bool for_ahead = false);
     void forget(std::map<Key, Picture>::iterator it);
     // Queues these jobs (`first`: before the others); the lock is held.
     void queue(const std::vector<Job>& jobs, bool first);
@@ -201,6 +204,7 @@ private:
     std::deque<Job> queue_;
     std::set<Key> in_flight_;  // queued or being decoded
     std::vector<Done> done_;
+    std::size_t waiting_bytes_ = 0;  // of the pictures in `done_`
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
