@@ -1,8 +1,9 @@
 // vimbo_bench: what a player feels, measured on the real game.
 //
-//   1. The window (dummy video and audio drivers, software renderer) playing
-//      a scripted tour of the game: the first frame after launch, the slowest
-//      frame and the peak memory once every screen and song has been shown.
+//   1. The window as a player gets it (window_bench.cpp): the game binary
+//      under Xvfb at 2x and at 1x, the first frame from before exec, a
+//      scripted tour of every screen at the game's pace, per screen the game
+//      thread's processor time per frame, and the peak memory.
 //   2. Headless runs of the real command line on a real disk: speed against
 //      real time, and memory over a short and a long run.
 //   3. The game thread's share of a save on a real disk.
@@ -14,7 +15,10 @@
 // Each figure is printed beside its goal. The machine may be shared and
 // noisy: medians are printed where one slow moment says nothing.
 //
-//   vimbo_bench [--quick]      --quick runs shorter headless runs
+//   vimbo_bench [--quick] [--window] [--at 1|2] [--tour]
+//      --quick runs shorter headless runs, --window only the window's
+//      figures, --at the window at one density, --tour only prints the
+//      tour's screens
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +39,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.hpp"
 #include "bench/tour.hpp"
+#include "bench/window_bench.hpp"
 #include "platform/ini_store.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_host.hpp"
@@ -49,44 +56,18 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
 // Goals.
-constexpr double kLogicGoalUs = 333;   // 1% of a 30 fps frame
-constexpr double kDraw1xGoalMs = 3.3;  // a software frame at 1x
-constexpr double kDraw2xGoalMs = 6.0;  // a software frame at 2x
-constexpr double kStallGoalMs = 33.3;  // no frame longer than one frame's time
-constexpr double kSaveGoalMs = 2.0;    // the game thread's part of a save
-constexpr double kFirstFrameGoalMs = 150;
-constexpr double kWindowMemoryGoalMb = 80;
+constexpr double kLogicGoalUs = 333;          // 1% of a 30 fps frame
+constexpr double kDraw1xGoalMs = 3.3;         // a software frame at 1x
+constexpr double kDraw2xGoalMs = 6.0;         // a software frame at 2x
+constexpr double kStallGoalMs = 33.3;         // no frame longer than one frame's time
+constexpr double kSaveGoalMs = 2.0;           // the game thread's part of a save
 constexpr double kHeadlessSpeedGoal = 20000;  // times real time, on a real disk
 constexpr double kHeadlessGrowthGoalMb = 1;   // memory a long run may add to a short one
 
 constexpr int kWarmDraws = 5;  // drawings of a sampled frame, after the first
 constexpr int kWindowWidth = 600, kWindowHeight = 1000;
 constexpr std::uint64_t kSeed = 1;
-constexpr int kLaunches = 5;
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    return v[i];
-}
-
-void row(const std::string& what, double value, const char* unit, double goal, bool at_most) {
-    const bool ok = at_most ? value <= goal : value >= goal;
-    std::printf("  %-58s %10.2f %-3s goal %s %.1f %s  %s\n", what.c_str(), value, unit,
-                at_most ? "<=" : ">=", goal, unit, ok ? "ok" : "MISSED");
-}
-
-fs::path own_folder() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path();
-}
+constexpr int kLaunches = 7;
 
 // ------------------------------------------------------------ drawing
 // Draws world frames in software the way the hosts do.
@@ -311,77 +292,6 @@ Finished spawn(const std::vector<std::string>& args, const std::vector<std::stri
     return r;
 }
 
-void fresh_save(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ostringstream quiet;
-    SimpleIniStore store(dir.string(), quiet);
-    plant_unlocked_save(store);
-}
-
-const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-
-void window(const fs::path& work, const std::string& tour_script, std::int64_t tour_frames) {
-    std::printf("\n1. The window (dummy video and audio drivers: software rendering)\n");
-    const std::string self = (own_folder() / "vimbo_bench").string();
-    std::vector<double> first, renderer;
-    for (int i = 0; i < kLaunches; ++i) {
-        fresh_save(work / "window-save");
-        const Finished f =
-            spawn({self, "--window", "", (work / "window-save").string(), "1"}, kDummyDrivers);
-        double r_ms = 0, first_ms = 0;
-        if (std::sscanf(f.out.c_str(), "%lf %lf", &r_ms, &first_ms) == 2) {
-            first.push_back(first_ms - r_ms);
-            renderer.push_back(r_ms);
-        }
-    }
-    std::printf("  (creating the renderer: %.1f ms median, not counted)\n", median(renderer));
-    row("first frame on screen after launch, median of " + std::to_string(kLaunches), median(first),
-        "ms", kFirstFrameGoalMs, true);
-
-    fresh_save(work / "window-save");
-    const Finished f = spawn({self, "--window", tour_script, (work / "window-save").string(),
-                              std::to_string(tour_frames)},
-                             kDummyDrivers);
-    double r_ms = 0, first_ms = 0, logic = 0, whole = 0;
-    long long slow = 0;
-    int late = 0;
-    if (std::sscanf(f.out.c_str(), "%lf %lf %lf %lf %lld %d", &r_ms, &first_ms, &logic, &whole,
-                    &slow, &late) != 6) {
-        std::printf("  the window's tour failed (status %d)\n", f.status);
-        return;
-    }
-    std::printf(
-        "  the tour in the window: %lld frames, %lld of them over %.1f ms; %d pictures "
-        "loaded while playing\n",
-        static_cast<long long>(tour_frames), slow, kStallGoalMs, late);
-    row("slowest frame in the window (logic and drawing)", whole, "ms", kStallGoalMs, true);
-    row("slowest step of the game in the window (saves included)", logic, "ms", kSaveGoalMs, true);
-    row("peak memory once every screen and song has been shown", f.peak_mb, "MB",
-        kWindowMemoryGoalMb, true);
-}
-
-int window_child(const std::string& script_file, const std::string& save_dir, std::int64_t frames) {
-    WindowDrive drive;
-    InputScript script;
-    if (!script_file.empty()) {
-        std::ifstream in(script_file);
-        auto parsed = parse_input_script(in, std::cerr);
-        if (!parsed) return 2;
-        script = std::move(*parsed);
-        drive.script = &script;
-    }
-    drive.frames = frames;
-    Options o;
-    o.save_dir = save_dir;
-    o.seed = kSeed;
-    const int rc = run_window(o, &drive);
-    std::printf("%f %f %f %f %lld %d\n", drive.renderer_ms, drive.first_present_ms,
-                drive.worst_logic_ms, drive.worst_frame_ms,
-                static_cast<long long>(drive.slow_frames), drive.late_picture_loads);
-    return rc;
-}
-
 void headless(const fs::path& work, std::int64_t long_frames) {
     std::printf("\n2. Headless runs of the real command line on a real disk (%s)\n", work.c_str());
     const std::int64_t short_frames = long_frames / 4;
@@ -423,29 +333,48 @@ void headless(const fs::path& work, std::int64_t long_frames) {
 int main(int argc, char** argv) {
     using namespace vimbo::bench;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "--window") {
-        return window_child(args[1], args[2], std::stoll(args[3]));
-    }
-    const bool quick = !args.empty() && args[0] == "--quick";
+    const auto given = [&](const char* flag) {
+        return std::find(args.begin(), args.end(), flag) != args.end();
+    };
+    const bool quick = given("--quick");
     const fs::path work = own_folder() / "bench-data";
     fs::create_directories(work);
 
     // The tour as an input script, for the window.
     Player tour(kSeed);
+    std::vector<std::pair<std::string, std::int64_t>> visits;  // screen, frames on it
+    tour.on_frame([&](vimbo::World& w, double) {
+        if (visits.empty() || visits.back().first != w.screen_name()) {
+            visits.emplace_back(w.screen_name(), 0);
+        }
+        ++visits.back().second;
+    });
     std::ostringstream log;
     tour.tour(log);
+    std::cout << log.str();
     const std::string tour_script = (work / "tour.txt").string();
     {
         std::ofstream out(tour_script);
         write_script(tour.script(), out);
     }
     const std::int64_t tour_frames = tour.world().frame();
-    std::printf("The tour: %lld frames (%.0f s of play)\n", static_cast<long long>(tour_frames),
+    std::printf("The tour: %lld frames (%.0f s of play):", static_cast<long long>(tour_frames),
                 static_cast<double>(tour_frames) / vimbo::kFramesPerSecond);
+    for (const auto& [screen, frames] : visits) {
+        std::printf(" %s %lld,", screen.c_str(), static_cast<long long>(frames));
+    }
+    std::printf("\n");
+    if (given("--tour")) return 0;
 
     // The processes first, while this one is small: a spawned child starts
     // its memory count from its parent's.
-    window(work, tour_script, tour_frames);
+    int only = 0;  // --at N: the window at one density
+    if (const auto at = std::find(args.begin(), args.end(), "--at");
+        at != args.end() && at + 1 != args.end()) {
+        only = std::atoi(at[1].c_str());
+    }
+    const bool window_ok = window_figures(work, tour_script, tour_frames, kLaunches, only);
+    if (given("--window")) return window_ok ? 0 : 1;
     headless(work, quick ? 30000 : 120000);
     saves(work / "saves");
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -455,5 +384,5 @@ int main(int argc, char** argv) {
     }
     per_screen();
     SDL_Quit();
-    return 0;
+    return window_ok ? 0 : 1;
 }

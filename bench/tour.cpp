@@ -1,6 +1,8 @@
 #include "bench/tour.hpp"
 
 #include <chrono>
+#include <string_view>
+#include <utility>
 
 namespace vimbo::bench {
 
@@ -13,6 +15,41 @@ constexpr int kScreenLimit = 600;  // frames a screen may take to show what the 
 constexpr int kArcadeFrames = 2400;
 constexpr int kRunFrames = 900;  // one run of the long headless play
 constexpr double kUnlockedRecord = 100;
+constexpr int kTitleLimit = 1500;
+constexpr int kKeyLock = 6;     // frames after a typed key before the next one counts
+constexpr int kThrowRest = 20;  // frames after a throw before the next can
+constexpr int kCourseFrames = 450;
+constexpr int kMinigameLimit = 2400;
+constexpr int kPracticeFrames = 600;
+constexpr int kCreditsWait = 1810;  // the menu's frames before the credits open
+constexpr int kCreditsLimit = 2400;
+constexpr const char* kName = "BENCHER";
+
+// Where the player presses: the name keyboard (rows of ten keys from 20 to
+// 460, 54 pixels high from 545), the first course's button, the mini-game
+// menu's entries, the first row of the clue sheet, the credits button.
+constexpr double kKeyLeft = 20, kKeyWidth = 44, kKeyTop = 545, kKeyHeight = 54;
+constexpr double kEnterX = 393, kEnterY = 733;
+constexpr double kCourseX = 240, kCourseY = 200;
+struct Entry {
+    double x, y;
+    const char* screen;
+};
+constexpr Entry kMinigames[] = {
+    {90, 170, "rm_mini_basket"}, {240, 170, "rm_mini_abc"}, {390, 170, "rm_mini_western"}};
+constexpr double kSheetRowX = 240, kSheetFirstRowY = 74 + 32;
+constexpr double kCreditsX = 240, kCreditsY = 750;
+
+std::pair<double, double> keyboard_key(char ch) {
+    constexpr std::string_view kRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKLM", "ZXCVBN"};
+    for (int r = 0; r < 4; ++r) {
+        const auto c = kRows[r].find(ch);
+        if (c == std::string_view::npos) continue;
+        return {kKeyLeft + kKeyWidth * (static_cast<double>(c) + 0.5),
+                kKeyTop + kKeyHeight * (r + 0.5)};
+    }
+    return {0, 0};
+}
 
 // What a good player taps in the arcade: every can, never a cat.
 constexpr const char* kCans[] = {"game_can", "game_can_falsecat"};
@@ -29,7 +66,7 @@ InputEvent touch(InputEvent::Type type, double x, double y) {
 
 void plant_unlocked_save(IniStore& ini) {
     auto data = ini.open("vimbo_data_115.ini");
-    data->write_text("player", "playername", "BENCHER");
+    data->write_text("player", "playername", "000");  // none yet
     data->write_number("scores", "hiscore", kUnlockedRecord);
     data->write_number("scores", "score_http", 1);
     for (const char* t : {"tuto_a", "tuto_b", "tuto_c"}) data->write_number("tutorial", t, 1);
@@ -114,28 +151,78 @@ bool Player::lose_and_leave(std::ostream& log) {
     return wait_for("score_retry", kScreenLimit);
 }
 
+bool Player::tap_at(double x, double y) {
+    step({touch(InputEvent::Type::down, x, y)});
+    step({touch(InputEvent::Type::up, x, y)});
+    return true;
+}
+
+bool Player::throw_up(const char* kind) {
+    constexpr double kThrow = 400;  // field units up, in a few frames
+    constexpr int kSteps = 4;
+    Entity* e = world_->first(kind);
+    if (e == nullptr) return false;
+    const double x = e->x, y = e->y;
+    step({touch(InputEvent::Type::down, x, y)});
+    for (int i = 1; i <= kSteps; ++i)
+        step({touch(InputEvent::Type::move, x, y - kThrow * i / kSteps)});
+    step({touch(InputEvent::Type::up, x, y - kThrow)});
+    wait(kThrowRest);
+    return true;
+}
+
+bool Player::reach(const char* screen, int limit) {
+    for (int i = 0; i < limit && world_->screen_name() != screen; ++i) step();
+    return world_->screen_name() == screen;
+}
+
+void Player::tap_for(int frames, std::initializer_list<const char*> kinds) {
+    for (int i = 0; i < frames; ++i) {
+        bool tapped = false;
+        for (const char* kind : kinds) {
+            if (tap(kind)) {
+                tapped = true;
+                ++i;
+                break;
+            }
+        }
+        if (!tapped) step();
+    }
+}
+
 void Player::tour(std::ostream& log) {
+    const auto on = [&](const char* screen) {
+        if (reach(screen, kScreenLimit)) return true;
+        log << "tour: " << screen << " did not open (on " << world_->screen_name() << ")\n";
+        return false;
+    };
     const auto go = [&](const char* button, const char* screen) {
         if (!wait_for(button, kScreenLimit) || !tap(button)) {
             log << "tour: no " << button << " on " << world_->screen_name() << "\n";
             return false;
         }
-        wait(2);
-        if (world_->screen_name() != screen) {
-            log << "tour: " << button << " did not lead to " << screen << "\n";
-            return false;
-        }
+        if (!on(screen)) return false;
         wait(kLook);
         return true;
     };
-    const auto back = [&](const char* button) {
-        if (wait_for(button, kScreenLimit)) tap(button);
-        wait_for("menu_can_start", kScreenLimit);
-        wait(kLook);
+    const auto back = [&](const char* button, const char* screen) {
+        if (!wait_for(button, kScreenLimit) || !tap(button)) {
+            log << "tour: no " << button << " on " << world_->screen_name() << "\n";
+        }
+        if (on(screen)) wait(kLook);
     };
 
-    // Title: the intro's last stage, then a tap on it opens the menu.
-    if (!wait_for("title_animation_2", kScreenLimit)) log << "tour: the intro did not end\n";
+    // Title: the intro, then the name keyboard of a first launch: a name
+    // typed key by key and entered; a tap on the last stage opens the menu.
+    if (!wait_for("title_kb_full", kTitleLimit)) log << "tour: the name keyboard did not open\n";
+    wait(kLook);
+    for (const char ch : std::string_view(kName)) {
+        const auto [x, y] = keyboard_key(ch);
+        tap_at(x, y);
+        wait(kKeyLock);
+    }
+    tap_at(kEnterX, kEnterY);
+    for (int i = 0; i < kScreenLimit && world_->exists("title_kb_full"); ++i) step();
     wait(kLook);
     tap("title_animation_2");
     if (!wait_for("menu_can_start", kScreenLimit)) log << "tour: the menu did not open\n";
@@ -147,27 +234,73 @@ void Player::tour(std::ostream& log) {
             if (!tap(slot)) log << "tour: no " << slot << "\n";
             wait(kSongTurn);
         }
-        back("back_room");
+        back("back_room", "rm_menu");
     }
     if (go("menu_button_start", "rm_game")) {
         play_arcade(kArcadeFrames);
         if (lose_and_leave(log)) {
             wait(kLook);
-            back("score_back");
+            back("score_back", "rm_menu");
         }
     }
-    for (const auto& [button, screen] :
-         {std::pair{"menu_button_stats", "rm_stats"}, std::pair{"menu_button_tuto", "rm_tutorial"},
-          std::pair{"menu_button_mini", "rm_minigames"}}) {
-        if (go(button, screen)) back("back_room");
+    if (go("menu_button_stats", "rm_stats")) back("back_room", "rm_menu");
+    if (go("menu_button_tuto", "rm_tutorial")) {
+        // The first course, played for a while by a player who taps its
+        // cans, then its back button to the course menu.
+        tap_at(kCourseX, kCourseY);
+        wait(kLook);
+        tap_for(kCourseFrames, {"tuto_can_1_0", "tuto_can_1", "tuto_golden_1_0", "tuto_golden_1",
+                                "tuto_appear_1", "tuto_horizontal_1", "tuto_can_0"});
+        back("tuto_back", "rm_tutorial");
+        back("back_room", "rm_menu");
     }
-    if (go("menu_button_score", "rm_score")) back("score_back");
+    if (go("menu_button_mini", "rm_minigames")) {
+        // Each mini-game played until it ends by its own rules: cans thrown
+        // up at the basket, the western's can tapped once and let fall, the
+        // letters left to run out.
+        for (const auto& [x, y, screen] : kMinigames) {
+            tap_at(x, y);
+            if (!on(screen)) continue;
+            bool tapped = false;
+            for (int i = 0; i < kMinigameLimit && !world_->exists("mini_back"); ++i) {
+                if (throw_up("mini_basketcan_1") || throw_up("mini_basketcan_2")) continue;
+                if (!tapped && tap("mini_can_western")) {
+                    tapped = true;
+                    continue;
+                }
+                step();
+            }
+            wait(kLook);
+            back("mini_back", "rm_minigames");
+        }
+        back("back_room", "rm_menu");
+    }
+    if (go("menu_button_score", "rm_score")) back("score_back", "rm_menu");
+    // The clue sheet, a practice run of its first challenge until it is lost
+    // and back to the sheet.
     key(Key::m, true);
-    wait(2);
-    if (world_->screen_name() != "rm_clues") log << "tour: M did not open the clues\n";
-    wait(kLook);
     key(Key::m, false);
-    back("back_room");
+    if (on("rm_clues")) {
+        wait(kLook);
+        tap_at(kSheetRowX, kSheetFirstRowY);
+        if (on("rm_practice")) {
+            play_arcade(kPracticeFrames);
+            if (wait_for("game_over_banner", kScreenLimit)) {
+                while (world_->exists("game_over_banner") &&
+                       world_->screen_name() == "rm_practice") {
+                    tap("game_over_banner");
+                }
+            }
+            if (on("rm_clues")) wait(kLook);
+        }
+        back("back_room", "rm_menu");
+    }
+    // The credits open after a long look at the menu.
+    for (int i = 0; i < kCreditsWait && world_->screen_name() == "rm_menu"; ++i) step();
+    if (tap_at(kCreditsX, kCreditsY) && on("rm_credits")) {
+        wait_for("back_credits", kCreditsLimit);  // once they have scrolled by
+        back("back_credits", "rm_menu");
+    }
 }
 
 void Player::runs(std::int64_t frames, std::ostream& log) {

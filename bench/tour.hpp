@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,7 +20,8 @@
 
 namespace vimbo::bench {
 
-// A save in which every screen and song is open and the name is entered.
+// A save in which every screen and song is open; no name is entered yet, so
+// the title opens the name keyboard.
 void plant_unlocked_save(IniStore& ini);
 
 class Player {
@@ -41,10 +43,22 @@ public:
     // later. False when there is none.
     bool tap(const char* kind);
     void key(Key k, bool down);
+    // Drags the first entity of `kind` up the field and lets go; false when
+    // there is none.
+    bool throw_up(const char* kind);
+    // A press and a release at this point of the field.
+    bool tap_at(double x, double y);
+    // Runs frames until `screen` shows (false after `limit` frames).
+    bool reach(const char* screen, int limit);
+    // For `frames` frames, taps the first entity of the first of these
+    // kinds that exists.
+    void tap_for(int frames, std::initializer_list<const char*> kinds);
 
-    // The whole tour: title, menu, every song of the music screen, the
-    // arcade (a long run tapping every can, then a loss), the banner, the
-    // score screen, statistics, tutorial menu, mini-game menu, clues.
+    // The whole tour: title and its name keyboard, menu, every song of the
+    // music screen, the arcade (a long run tapping every can, then a loss),
+    // the banner, the score screen, statistics, the tutorial and its first
+    // course, the mini-game menu and each mini-game, the clue sheet and a
+    // practice run, the credits.
     // Writes a line on `log` for each step that did not go as planned.
     void tour(std::ostream& log);
     // Arcade runs one after the other until `frames` frames have passed:

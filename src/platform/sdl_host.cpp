@@ -3,14 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/fakes.hpp"
@@ -42,8 +46,15 @@ constexpr int kMaxCatchUp = 4;                            // frames run at once 
 constexpr int kFramesAfterReplay = 3 * kFramesPerSecond;  // the end of a replay stays a moment
 // The time a frame gives to making textures of pictures decoded ahead.
 constexpr double kAdoptingMsPerFrame = 3;
-// Blocks at least this large get pages of their own, given back when freed.
-constexpr int kOwnPagesBytes = 16 * 1024;
+// Blocks at least this large get pages of their own, given back when freed:
+// the pictures' pixels, not the many small blocks of a picture's decoding.
+constexpr int kOwnPagesBytes = 256 * 1024;
+// The pictures' pixels the window holds at most (beyond those drawn in the
+// last few frames): what a screen draws now, what it may draw next and how
+// the screens it leads to begin.
+constexpr std::size_t kMegabyte = 1024 * 1024;
+constexpr std::size_t kPictureBudget1x = 28 * kMegabyte;
+constexpr std::size_t kPictureBudget2x = 44 * kMegabyte;
 constexpr double kFitShare = 0.92;
 // The `which` of the mouse events that SDL makes from touches (its
 // SDL_TOUCH_MOUSEID).
@@ -116,7 +127,6 @@ private:
     TexturePtr frame_;  // the last frame, kept for the modal dialogs
     std::unique_ptr<SdlCanvas> canvas_;
     std::string pictures_for_, pictures_next_;  // the screens whose pictures are kept
-    std::vector<std::string> foreseen_;         // the screen shown and those it leads to
     std::unique_ptr<SdlDialogs> dialogs_;
     FrameInput input_;
     bool closing_ = false;
@@ -183,6 +193,7 @@ bool WindowHost::open_window() {
         frame_ = make_frame_texture(renderer_, kFieldWidth * density_, kFieldHeight * density_);
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
+    canvas_->pictures().set_budget(density_ == kSharpDensity ? kPictureBudget2x : kPictureBudget1x);
     return true;
 }
 
@@ -279,48 +290,81 @@ void WindowHost::handle(const SDL_Event& e) {
     }
 }
 
+namespace {
+
+// The sprites a screen shows as it begins: those of its layout's kinds and
+// its backgrounds.
+std::vector<const SpriteInfo*> layout_sprites(const World& world, const std::string& screen) {
+    std::vector<const SpriteInfo*> out;
+    const Screen* s = world.find_screen(screen);
+    if (s == nullptr) return out;
+    const auto add = [&](const std::string& name) {
+        const SpriteInfo* sprite = name.empty() ? nullptr : world.find_sprite(name);
+        if (sprite != nullptr && std::find(out.begin(), out.end(), sprite) == out.end()) {
+            out.push_back(sprite);
+        }
+    };
+    for (const std::string& layer : s->backgrounds) add(layer);
+    for (const auto& placed : s->layout) add(world.kind_sprite(placed.kind));
+    return out;
+}
+
+void append(PictureStore::Frames& to, const PictureStore::Frames& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+}  // namespace
+
 void WindowHost::keep_pictures(const World& world) {
     // Before its first step the world shows nothing yet: the first screen
     // is the one to prepare.
-    const bool launching = pictures_for_.empty();
     const std::string& screen =
         world.screen_name().empty() ? world.upcoming_screen() : world.screen_name();
     const std::string& upcoming = world.upcoming_screen();
+    PictureStore& store = canvas_->pictures();
     if (screen != pictures_for_ || upcoming != pictures_next_) {
-        const bool foreseen =
-            std::find(foreseen_.begin(), foreseen_.end(), screen) != foreseen_.end();
+        const bool launching = pictures_for_.empty();
         const bool fresh = screen != pictures_for_;
         pictures_for_ = screen;
         pictures_next_ = upcoming;
-        // The pictures of this screen, of every screen it leads to (so that
-        // they are ready when the player gets there) and of a screen about
-        // to begin; the others are freed.
-        foreseen_ = world.screens_after(screen);
-        foreseen_.push_back(screen);
-        std::vector<const SpriteInfo*> kept;
-        for (const std::string& s : foreseen_) {
-            const auto drawn = world.sprites_drawn_on(s);
-            kept.insert(kept.end(), drawn.begin(), drawn.end());
-        }
+        // Held: what this screen and a screen about to begin may draw, and
+        // how the screens it leads to begin. Decoded ahead, in this order
+        // and within the budget: what the screen draws now (at launch, how
+        // it begins), how the next screens begin, the rest of what this one
+        // may draw, and last what any screen may draw (the overlays). What
+        // is left is decoded when first drawn.
+        std::vector<const SpriteInfo*> kept = world.sprites_drawn_on(screen);
         const auto next = world.sprites_drawn_on(upcoming);
         kept.insert(kept.end(), next.begin(), next.end());
+        std::vector<const SpriteInfo*> now;
+        if (fresh) now = launching ? layout_sprites(world, screen) : world.sprites_in_drawing();
+        PictureStore::Frames ahead = PictureStore::frames_of(now);
+        for (const std::string& s : world.screens_after(screen)) {
+            const auto begins = layout_sprites(world, s);
+            kept.insert(kept.end(), begins.begin(), begins.end());
+            append(ahead, PictureStore::frames_of(begins));
+        }
+        std::vector<const SpriteInfo*> own, anywhere;
+        for (const SpriteInfo* sprite : kept) {
+            (sprite->screens.empty() ? anywhere : own).push_back(sprite);
+        }
+        append(ahead, PictureStore::frames_of(own));
+        append(ahead, PictureStore::frames_of(anywhere));
         std::sort(kept.begin(), kept.end());
         kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
-        canvas_->keep(kept);
-        if (launching || foreseen) {
-            // Everything this screen draws (already there, unless the player
-            // came faster than the pictures).
-            canvas_->ready(world.sprites_drawn_on(screen));
-        } else if (fresh) {
-            // A screen the last one does not lead to ahead of time: its first
-            // frame waits for its own pictures, the rest arrive while it shows.
-            canvas_->ready(world.sprites_in_drawing());
-        }
+        store.keep(kept, ahead);
+        // The first frame of a screen waits for the first pictures of what it
+        // draws (at launch this thread decodes too; later the workers do,
+        // while the game thread waits).
+        PictureStore::Frames first;
+        for (const SpriteInfo* sprite : now) first.emplace_back(sprite, 0);
+        store.ready(first, launching);
     }
-    canvas_->adopt_decoded(kAdoptingMsPerFrame);
+    store.adopt_decoded(kAdoptingMsPerFrame);
 }
 
 void WindowHost::render(const World& world, const std::function<void(Canvas&)>& over) {
+    canvas_->pictures().frame_done();
     keep_pictures(world);
     if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
@@ -411,6 +455,13 @@ void WindowHost::present_frozen(const std::function<void(SdlCanvas&)>& overlay) 
 
 int WindowHost::run() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL's own software renderer, as the headless host draws (the same
+    // pixels, the canvas's fast paths), shown through the window system's
+    // shared memory: no OpenGL library is loaded for it. The environment
+    // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) may still ask for
+    // another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -444,6 +495,14 @@ int WindowHost::run() {
 
     game::Game game;
     World world(ports, &game);
+    // The pictures' workers decode the world's sprites: they stop before the
+    // world goes.
+    struct StopPictures {
+        WindowHost& host;
+        ~StopPictures() {
+            if (host.canvas_) host.canvas_->pictures().stop();
+        }
+    } stop_pictures{*this};
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
     if (!open_window()) return 1;
     // Letter and digit keys type (the name keyboard); a phone's own screen
@@ -498,11 +557,48 @@ int WindowHost::run() {
     return 0;
 }
 
+namespace {
+
+// The calling thread's processor time, in microseconds.
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    constexpr double kUsPerS = 1e6, kNsPerUs = 1e3;
+    return static_cast<double>(t.tv_sec) * kUsPerS + static_cast<double>(t.tv_nsec) / kNsPerUs;
+}
+
+constexpr std::size_t kKilobyte = 1024;
+
+// The process's resident memory in kilobytes (0 when unknown).
+long resident_kb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / static_cast<long>(kKilobyte));
+}
+
+std::int64_t monotonic_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    constexpr std::int64_t kNsPerS = 1000000000;
+    return static_cast<std::int64_t>(t.tv_sec) * kNsPerS + t.tv_nsec;
+}
+
+}  // namespace
+
 int WindowHost::run_driven(World& world) {
     using Ms = std::chrono::duration<double, std::milli>;
     const std::vector<InputEvent> nothing;
     const double frame_ms = 1000.0 / kFramesPerSecond;
+    const auto tick = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(frame_ms));
+    drive_->density = density_;
+    auto next = std::chrono::steady_clock::now();
+    int first_frame_loads = 0;
     for (std::int64_t f = 0; f < drive_->frames && !closing_ && !world.quit_requested(); ++f) {
+        const double cpu0 = thread_cpu_us();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) handle(e);
         const auto t0 = std::chrono::steady_clock::now();
@@ -512,26 +608,60 @@ int WindowHost::run_driven(World& world) {
                 events = &it->second;
             }
         }
+        if (drive_->settle) canvas_->pictures().settle();
+        const std::string before = world.screen_name();
         world.step(*events);
         const auto t1 = std::chrono::steady_clock::now();
+        const int late = canvas_->late_loads();
         render(world);
         const auto t2 = std::chrono::steady_clock::now();
-        if (f == 0) {
-            drive_->first_present_ms = since_launch_ms();
-            continue;
+        if (f > 0 && world.screen_name() != before) {
+            drive_->screen_entry_late_loads += canvas_->late_loads() - late;
         }
+        if (drive_->keep_frames) {
+            drive_->frame_cpu_us.push_back(thread_cpu_us() - cpu0);
+            drive_->frame_screens.push_back(world.screen_name());
+            drive_->frame_resident_kb.push_back(resident_kb());
+            drive_->frame_picture_kb.push_back(
+                static_cast<long>(canvas_->pictures().bytes_held() / kKilobyte));
+        }
+        if (f == 0) {
+            first_frame_loads = canvas_->late_loads();  // the launch waits for its pictures
+            drive_->first_present_ms = since_launch_ms();
+            drive_->first_present_monotonic_ns = monotonic_ns();
+            next = std::chrono::steady_clock::now();
+        }
+        if (drive_->paced) {
+            next += tick;
+            std::this_thread::sleep_until(next);
+        }
+        if (f == 0) continue;
         drive_->worst_logic_ms = std::max(drive_->worst_logic_ms, Ms(t1 - t0).count());
         const double whole = Ms(t2 - t0).count();
         drive_->worst_frame_ms = std::max(drive_->worst_frame_ms, whole);
         if (whole > frame_ms) ++drive_->slow_frames;
     }
-    drive_->late_picture_loads = canvas_->late_loads();
+    drive_->late_picture_loads = canvas_->late_loads() - first_frame_loads;
+    drive_->picture_budget = canvas_->pictures().budget();
+    drive_->peak_picture_bytes = canvas_->pictures().peak_bytes();
     return 0;
 }
 
 }  // namespace
 
 int run_window(const Options& options, WindowDrive* drive) {
+    if (drive == nullptr) {
+        EnvironmentDrive from_env;
+        if (drive_from_environment(from_env, std::cerr)) {
+            int rc = 0;
+            {
+                WindowHost host(options, &from_env.drive);
+                rc = host.run();
+            }
+            write_drive_report(from_env, std::cerr);
+            return rc;
+        }
+    }
     WindowHost host(options, drive);
     return host.run();
 }

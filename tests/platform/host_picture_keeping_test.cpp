@@ -129,5 +129,64 @@ TEST_F(PictureKeeping, AFrameThatCannotWaitTakesThePictureOnItsWay) {
     EXPECT_LE(canvas_->late_loads(), kFrames);
 }
 
+// One 64x64 picture's pixels.
+constexpr std::size_t kPictureBytes = 64 * 64 * 4;
+
+TEST_F(PictureKeeping, DecodingAheadStopsAtTheBudget) {
+    PictureStore& store = canvas_->pictures();
+    store.set_budget(4 * kPictureBytes);
+    store.keep({&a_, &b_});
+    // The workers decode everything kept; only what fits is held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 50 && store.pictures_held() < 4; ++i) {
+        canvas_->adopt_decoded();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    canvas_->adopt_decoded();
+    EXPECT_EQ(store.pictures_held(), 4U);
+    EXPECT_LE(store.peak_bytes(), store.budget());
+    // What did not fit is decoded when drawn, and drawn right.
+    canvas_->sprite(b_, 5, 10, 10, 1, 1, 0, 1);
+    SDL_RenderFlush(renderer_);
+    const auto* px = static_cast<const Uint8*>(surface_->pixels) + 20 * surface_->pitch + 20 * 4;
+    EXPECT_GT(px[2], 200);  // blue, frame 5
+}
+
+TEST_F(PictureKeeping, PastTheBudgetThePicturesDrawnLongestAgoGoFirst) {
+    PictureStore& store = canvas_->pictures();
+    store.set_budget(3 * kPictureBytes);
+    // Pictures of one frame each (no other frame comes ahead with them).
+    std::vector<SpriteInfo> singles;
+    for (int f = 0; f < kFrames; ++f) {
+        singles.push_back({"spr_a_" + std::to_string(f), 1, 64, 64, 0, 0});
+    }
+    std::vector<const SpriteInfo*> all;
+    for (const SpriteInfo& s : singles) all.push_back(&s);
+    store.keep(all, {});
+    // One picture a frame, for more frames than the budget holds.
+    for (const SpriteInfo& s : singles) {
+        canvas_->sprite(s, 0, 10, 10, 1, 1, 0, 1);
+        store.frame_done();
+    }
+    EXPECT_LE(store.bytes_held(), store.budget());
+    EXPECT_LE(store.peak_bytes(), store.budget());
+    EXPECT_TRUE(store.holds(singles.back(), 0));
+    EXPECT_FALSE(store.holds(singles.front(), 0));
+    // A frame drawing more than the budget holds draws everything: what the
+    // frame being drawn uses is never freed for room.
+    for (const SpriteInfo& s : singles) canvas_->sprite(s, 0, 10, 10, 1, 1, 0, 1);
+    for (const SpriteInfo& s : singles) EXPECT_TRUE(store.holds(s, 0)) << s.name;
+}
+
+TEST_F(PictureKeeping, ReadyWaitsOnlyForTheFramesAskedFor) {
+    PictureStore& store = canvas_->pictures();
+    store.keep({&a_}, {});
+    store.ready(PictureStore::Frames{{&a_, 2}}, false);
+    EXPECT_TRUE(store.holds(a_, 2));
+    EXPECT_FALSE(store.holds(a_, 0));
+    canvas_->sprite(a_, 2, 10, 10, 1, 1, 0, 1);
+    EXPECT_EQ(store.late_loads(), 0);
+}
+
 }  // namespace
 }  // namespace vimbo

@@ -4,10 +4,21 @@
 //    before it (goal: at most 2 MB compressed; the sounds come after);
 //  - the synthesizer's time to render every sound in the page's workers;
 //  - frame logic: the benchmark's player in the same scene, browser against
-//    native (goal: within 2x).
+//    native (goal: within 2x);
+//  - the second visit: the sounds taken from the browser's storage (goal:
+//    none synthesized again) and what reached the server (goal: nothing
+//    downloaded again; the offline copy serves it);
+//  - Lighthouse 12's mobile figures with its default settings (simulated 4x
+//    slower processor and slow 4G): total blocking time (goal: at most
+//    200 ms), long tasks after the first frame (goal: none over 50 ms), time
+//    to interactive (goal: at most 3 s) and the performance score (goal: at
+//    least 0.95).
 // usage: node bench.mjs --web build/web --bench build/release/vimbo_logic_bench [--chromium PATH]
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
+
+import * as chromeLauncher from 'chrome-launcher';
+import lighthouse from 'lighthouse';
 
 import { args, launchChromium, serve } from './harness.mjs';
 
@@ -16,6 +27,10 @@ const BENCH_FRAMES = 1000000;
 const FIRST_FRAME_GOAL_MS = 1500;
 const DOWNLOAD_GOAL_BYTES = 2 * 1024 * 1024;
 const LOGIC_GOAL_RATIO = 2;
+const BLOCKING_GOAL_MS = 200;
+const LONG_TASK_GOAL_MS = 50;
+const INTERACTIVE_GOAL_MS = 3000;
+const SCORE_GOAL = 0.95;
 
 const opts = args();
 const browser = await launchChromium(opts.chromium || '/usr/bin/chromium');
@@ -47,6 +62,25 @@ for (let i = 0; i < LOADS; ++i) {
   await context.close();
 }
 
+// Two visits in one profile, the offline copy on: the second one's work.
+const visits = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6 });
+const visit = await visits.newPage();
+let fromNetwork = 0;
+visit.on('response', (r) => { if (!r.fromServiceWorker()) fromNetwork += 1; });
+const visitOnce = async () => {
+  await visit.waitForFunction(() => window.VimboPage && VimboPage.synthMs !== null, null, { timeout: 180000 });
+  return visit.evaluate(() => ({ synthesized: VimboPage.synthesized, kept: VimboPage.soundsKept, ms: VimboPage.synthMs }));
+};
+await visit.goto(base);
+const firstVisit = await visitOnce();
+await visit.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+await visit.waitForTimeout(2000);  // the storage's last writes
+fromNetwork = 0;
+await visit.reload();
+const secondVisit = await visitOnce();
+const secondNetwork = fromNetwork;
+await visits.close();
+
 const context = await browser.newContext();
 const page = await context.newPage();
 await page.goto(`${base}?nosw=1&seed=1&room=rm_game&bench=${BENCH_FRAMES}`);
@@ -57,6 +91,27 @@ await context.close();
 const nat = spawnSync(path.resolve(opts.bench), [String(BENCH_FRAMES)], { encoding: 'utf8' });
 const nativeUs = nat.status === 0 ? JSON.parse(nat.stdout).us_per_frame : NaN;
 
+// Lighthouse in a chromium of its own (as root, chromium runs only without
+// its sandbox).
+const root = process.getuid && process.getuid() === 0;
+const chrome = await chromeLauncher.launch({
+  chromePath: opts.chromium || '/usr/bin/chromium',
+  chromeFlags: ['--headless=new', ...(root ? ['--no-sandbox'] : [])],
+});
+const lh = (await lighthouse(`${base}?nosw=1`, { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance'] })).lhr;
+await chrome.kill();
+const audit = (id) => lh.audits[id] || {};
+const painted = audit('first-contentful-paint').numericValue || 0;
+const longTasks = ((audit('long-tasks').details || {}).items || []).filter((t) => t.startTime >= painted);
+const longest = longTasks.reduce((m, t) => Math.max(m, t.duration), 0);
+const lhFigures = {
+  blocking: audit('total-blocking-time').numericValue,
+  interactive: audit('interactive').numericValue,
+  score: lh.categories.performance.score,
+  longest,
+  over: longTasks.filter((t) => t.duration > LONG_TASK_GOAL_MS).length,
+};
+
 server.close();
 await browser.close();
 
@@ -66,4 +121,14 @@ console.log(`first touchable frame: median ${ff.toFixed(0)} ms of ${LOADS} loads
 console.log(`downloaded before it: ${(dl / 1024).toFixed(0)} KiB compressed (goal 2048 KiB: ${verdict(dl <= DOWNLOAD_GOAL_BYTES)})`);
 console.log(`every sound synthesized in the page's workers: ${(synth[0] / 1000).toFixed(1)} s after the first frame`);
 console.log(`frame logic, the benchmark's player on rm_game: browser ${web.us_per_frame.toFixed(1)} us/frame, native ${nativeUs.toFixed(1)} us/frame, ratio ${ratio.toFixed(2)} (goal ${LOGIC_GOAL_RATIO}: ${verdict(ratio <= LOGIC_GOAL_RATIO)})`);
-process.exit(ff <= FIRST_FRAME_GOAL_MS && dl <= DOWNLOAD_GOAL_BYTES && ratio <= LOGIC_GOAL_RATIO ? 0 : 1);
+const resynthesized = secondVisit.synthesized - secondVisit.kept;
+console.log(`first visit: ${firstVisit.synthesized} sounds synthesized in ${(firstVisit.ms / 1000).toFixed(1)} s`);
+console.log(`second visit: ${secondVisit.kept} sounds from the browser's storage in ${(secondVisit.ms / 1000).toFixed(2)} s, ${resynthesized} synthesized again (goal 0: ${verdict(resynthesized === 0)})`);
+console.log(`second visit: ${secondNetwork} responses from the server (goal 0: ${verdict(secondNetwork === 0)})`);
+console.log(`Lighthouse (mobile): total blocking time ${lhFigures.blocking.toFixed(0)} ms (goal ${BLOCKING_GOAL_MS}: ${verdict(lhFigures.blocking <= BLOCKING_GOAL_MS)})`);
+console.log(`Lighthouse (mobile): ${lhFigures.over} long tasks over ${LONG_TASK_GOAL_MS} ms after the first frame, the longest ${lhFigures.longest.toFixed(0)} ms (goal none: ${verdict(lhFigures.over === 0)})`);
+console.log(`Lighthouse (mobile): time to interactive ${(lhFigures.interactive / 1000).toFixed(2)} s (goal ${INTERACTIVE_GOAL_MS / 1000} s: ${verdict(lhFigures.interactive <= INTERACTIVE_GOAL_MS)})`);
+console.log(`Lighthouse (mobile): performance score ${lhFigures.score.toFixed(2)} (goal ${SCORE_GOAL}: ${verdict(lhFigures.score >= SCORE_GOAL)})`);
+const lhMet = lhFigures.blocking <= BLOCKING_GOAL_MS && lhFigures.over === 0 &&
+  lhFigures.interactive <= INTERACTIVE_GOAL_MS && lhFigures.score >= SCORE_GOAL;
+process.exit(lhMet && resynthesized === 0 && secondNetwork === 0 && ff <= FIRST_FRAME_GOAL_MS && dl <= DOWNLOAD_GOAL_BYTES && ratio <= LOGIC_GOAL_RATIO ? 0 : 1);

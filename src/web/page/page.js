@@ -34,6 +34,8 @@
     lastTouch: null,     // the field point of the last finger event
     synthesized: 0,
     synthMs: null,
+    soundsKept: 0,       // sounds taken from the browser's storage, not synthesized
+
     warnings: [],
   });
 
@@ -350,6 +352,61 @@
     },
   });
 
+  // The synthesized sounds kept in the browser's storage (the Cache API) for
+  // the next visit: the game's list of sounds, then each one's samples. A
+  // new build's offline copy clears them with the rest of the old copy
+  // (sw.js deletes every "vimbo-" cache but its own).
+  const SOUND_CACHE = 'vimbo-sounds';
+  async function keptSounds() {
+    try {
+      const c = await caches.open(SOUND_CACHE);
+      const list = await c.match('sounds/order');
+      if (!list) return null;
+      const order = (await list.text()).split('\n').filter((n) => n);
+      const kept = [];
+      for (const name of order) {
+        const r = await c.match('sounds/' + encodeURIComponent(name));
+        if (!r) return null;
+        kept.push({ name, samples: new Int16Array(await r.arrayBuffer()) });
+      }
+      return kept;
+    } catch (e) {
+      return null;  // no storage (a private window, an old browser): synthesized again
+    }
+  }
+  function keepSound(name, samples) {
+    if (!('caches' in window)) return;
+    const bytes = samples.slice().buffer;
+    caches.open(SOUND_CACHE)
+      .then((c) => c.put('sounds/' + encodeURIComponent(name), new Response(bytes)))
+      .catch(() => {});
+  }
+  function keepSoundOrder(order) {
+    if (!('caches' in window)) return;
+    caches.open(SOUND_CACHE)
+      .then((c) => c.put('sounds/order', new Response(order.join('\n'))))
+      .catch(() => {});
+  }
+  // The sounds of the last visit when they were all kept, handed over a few
+  // at a time so that no slice of the page's thread runs long; else synthesized.
+  function soundsFromStorageOrSynthesized() {
+    const began = performance.now();
+    const PER_SLICE = 4;
+    keptSounds().then((kept) => {
+      if (!kept) { synthesize(); return; }
+      const give = () => {
+        for (const { name, samples } of kept.splice(0, PER_SLICE)) {
+          audio.arrived(name, samples);
+          page.synthesized += 1;
+          page.soundsKept += 1;
+        }
+        if (kept.length) setTimeout(give, 0);
+        else page.synthMs = performance.now() - began;
+      };
+      give();
+    });
+  }
+
   // Every sound is rendered by our synthesizer in workers, the short effects
   // first, then the songs in the order the game plays them.
   function synthesize() {
@@ -367,8 +424,9 @@
       w.onerror = () => warn('the sound synthesizer failed; the game runs silent');
       w.onmessage = (e) => {
         if (e.data.order) {
-          if (!order) { order = e.data.order; left = order.length; }
+          if (!order) { order = e.data.order; left = order.length; keepSoundOrder(order); }
         } else {
+          keepSound(e.data.name, e.data.samples);
           audio.arrived(e.data.name, e.data.samples);
           page.synthesized += 1;
           if (--left === 0) page.synthMs = performance.now() - began;
@@ -633,7 +691,7 @@
     page.firstFrameMs = performance.now();
     document.getElementById('loading').hidden = true;
     if (!scripted) {
-      synthesize();
+      soundsFromStorageOrSynthesized();
       loadAllPictures(PICTURES_AT_ONCE);
     }
   };

@@ -1,0 +1,443 @@
+#include "platform/sdl_picture_store.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl_pixels.hpp"
+
+namespace vimbo {
+
+namespace {
+
+// The densities the build draws the pictures at (the headless screenshots'
+// and the window's frame).
+constexpr int kPreparedDensities[] = {1, 2};
+constexpr unsigned kMaxPreparingThreads = 4;
+// Pictures drawn in this many of the last frames are never freed for room
+// (the frame being drawn: the budget is exceeded only by what one frame draws).
+constexpr std::int64_t kRecentFrames = 1;
+// Nor, for a picture decoded ahead, those drawn in the last second.
+constexpr std::int64_t kInUseFrames = 30;
+// Decoded pictures waiting for their textures, in bytes, before the workers
+// wait for the game thread to take them.
+constexpr std::size_t kMostWaiting = 8 * 1024 * 1024;
+constexpr double kPlaceholderSize = 16;
+
+}  // namespace
+
+std::string picture_file(const SpriteInfo& s, int frame) {
+    std::string file = s.name;
+    if (s.frames > 1) {
+        file += '_';
+        file += std::to_string(frame);
+    }
+    return file;
+}
+
+PictureStore::PictureStore(SDL_Renderer* renderer, std::string asset_dir, double density,
+                           Uint32 format, Uint32 opaque_format, std::ostream& err)
+    : renderer_(renderer),
+      assets_(std::move(asset_dir)),
+      density_(density),
+      format_(format),
+      opaque_format_(opaque_format),
+      err_(err) {}
+
+PictureStore::~PictureStore() {
+    stop_workers();
+}
+
+PictureStore::Decoded PictureStore::decode(const SpriteInfo& s, int frame) const {
+    const std::string file = picture_file(s, frame);
+    const bool sized = s.width > 0 && s.height > 0;
+    SDL_Surface* surface = nullptr;
+    // The build draws the pictures at the densities of the hosts' frames.
+    for (const int d : kPreparedDensities) {
+        if (density_ != d || surface != nullptr) continue;
+        const std::string png = assets_ + "/sprites/" + std::to_string(d) + "x/" + file + ".png";
+        surface = IMG_Load(png.c_str());
+    }
+    if (surface == nullptr) surface = rasterized(s, file, sized);
+    Decoded d;
+    if (surface == nullptr) return d;
+    d.full_w = surface->w;
+    d.full_h = surface->h;
+    SDL_Rect part{};
+    d.surface = pixels::visible_in_texture_format(surface, format_, opaque_format_, part);
+    d.left = part.x;
+    d.top = part.y;
+    return d;
+}
+
+SDL_Surface* PictureStore::rasterized(const SpriteInfo& s, const std::string& file,
+                                      bool sized) const {
+    SDL_Surface* surface = nullptr;
+    const std::string svg = assets_ + "/sprites/" + file + ".svg";
+    if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
+        surface = sized ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(s.width * density_)),
+                                              static_cast<int>(std::lround(s.height * density_)))
+                        : IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+    }
+    return surface;
+}
+
+void PictureStore::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded) {
+    pic.width = s.width;
+    pic.height = s.height;
+    pic.last_drawn = frame_;
+    if (SDL_Surface* surface = decoded.surface) {
+        if (s.width <= 0 || s.height <= 0) {
+            pic.width = decoded.full_w / density_;
+            pic.height = decoded.full_h / density_;
+        }
+        // Field units per pixel of the whole picture.
+        const double kx = pic.width / decoded.full_w, ky = pic.height / decoded.full_h;
+        pic.part_x = decoded.left * kx;
+        pic.part_y = decoded.top * ky;
+        pic.part_w = surface->w * kx;
+        pic.part_h = surface->h * ky;
+        const bool opaque = surface->format->Amask == 0;
+        pic.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+        if (pic.texture) {
+            pic.bytes += pixels::bytes(surface->w, surface->h);
+            bytes_ += pic.bytes;
+            peak_bytes_ = std::max(peak_bytes_, bytes_);
+        }
+        SDL_FreeSurface(surface);
+        pic.opaque = opaque && pic.texture;
+        if (pic.texture) SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    if (!pic.texture && warned_sprites_.insert(s.name).second) {
+        err_ << "vimbo: sprite " << s.name << ": cannot use " << assets_ << "/sprites/"
+             << picture_file(s, frame)
+             << ".svg (missing or not an SVG picture); drawing a placeholder\n";
+    }
+    if (pic.width <= 0 || pic.height <= 0) {
+        pic.width = std::max(pic.width, kPlaceholderSize);
+        pic.height = std::max(pic.height, kPlaceholderSize);
+    }
+    if (!pic.texture) {  // the placeholder covers the whole picture
+        pic.part_x = pic.part_y = 0;
+        pic.part_w = pic.width;
+        pic.part_h = pic.height;
+    }
+}
+
+void PictureStore::grew(Picture& pic, std::size_t more) {
+    pic.last_drawn = frame_;  // not freed for its own room
+    make_room(more);
+    pic.bytes += more;
+    bytes_ += more;
+    peak_bytes_ = std::max(peak_bytes_, bytes_);
+}
+
+void PictureStore::forget(std::map<Key, Picture>::iterator it) {
+    bytes_ -= it->second.bytes;
+    pictures_.erase(it);
+}
+
+bool PictureStore::make_room(std::size_t more, bool for_ahead) {
+    const std::int64_t kept_frames = for_ahead ? kInUseFrames : kRecentFrames;
+    while (bytes_ + more > budget_) {
+        auto oldest = pictures_.end();
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+            if (it->second.last_drawn + kept_frames > frame_) continue;
+            if (oldest == pictures_.end() || it->second.last_drawn < oldest->second.last_drawn) {
+                oldest = it;
+            }
+        }
+        if (oldest == pictures_.end()) return false;
+        forget(oldest);
+    }
+    return true;
+}
+
+bool PictureStore::holds(const SpriteInfo& s, int frame) const {
+    return pictures_.contains({s.name, frame});
+}
+
+Picture& PictureStore::get(const SpriteInfo& s, int frame) {
+    const int frames = std::max(1, s.frames);
+    frame = ((frame % frames) + frames) % frames;
+    const Key key{s.name, frame};
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.last_drawn = frame_;
+        return it->second;
+    }
+    // A frame waits for this picture: one on its way is awaited, any other
+    // is decoded here; the sprite's other frames come next.
+    ++late_loads_;
+    std::vector<Job> siblings;
+    for (int f = 0; f < frames; ++f) {
+        if (f != frame && !holds(s, f)) siblings.push_back({&s, f, true});
+    }
+    if (!siblings.empty()) {
+        {
+            const std::lock_guard hold(queue_lock_);
+            if (kept_.contains(key)) queue(siblings, true);
+        }
+        start_workers();
+        queue_changed_.notify_all();
+    }
+    adopt_decoded();
+    wait_for(s, frame, true);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        const Decoded d = decode(s, frame);
+        make_room(d.surface != nullptr ? pixels::bytes(d.surface->w, d.surface->h) : 0);
+        it = pictures_.try_emplace(key).first;
+        adopt(it->second, s, frame, d);
+    }
+    it->second.last_drawn = frame_;
+    return it->second;
+}
+
+void PictureStore::start_workers() {
+    if (!workers_.empty() || stopping_) return;
+    // One core is left to the game; the thread that waits for pictures
+    // decodes too.
+    const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
+    const unsigned n = std::min(cores - 1, kMaxPreparingThreads);
+    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void PictureStore::stop_workers() {
+    {
+        const std::lock_guard hold(queue_lock_);
+        stopping_ = true;
+        queue_.clear();
+        in_flight_.clear();
+    }
+    queue_changed_.notify_all();
+    for (auto& t : workers_) t.join();
+    workers_.clear();
+    for (Done& d : done_) SDL_FreeSurface(d.decoded.surface);
+    done_.clear();
+    waiting_bytes_ = 0;
+}
+
+void PictureStore::work() {
+    std::unique_lock hold(queue_lock_);
+    for (;;) {
+        // Not too far ahead of the game thread, which makes the textures.
+        queue_changed_.wait(hold, [this] {
+            return stopping_ || (!queue_.empty() && waiting_bytes_ < kMostWaiting);
+        });
+        if (stopping_) return;
+        const Job job = queue_.front();
+        queue_.pop_front();
+        hold.unlock();
+        Done done{job, decode(*job.sprite, job.frame)};
+        hold.lock();
+        if (done.decoded.surface != nullptr) {
+            waiting_bytes_ += pixels::bytes(done.decoded.surface->w, done.decoded.surface->h);
+        }
+        done_.push_back(done);
+        job_done_.notify_all();
+    }
+}
+
+void PictureStore::queue(const std::vector<Job>& jobs, bool first) {
+    std::vector<Job> fresh;
+    for (const Job& j : jobs) {
+        Key key{j.sprite->name, j.frame};
+        if (in_flight_.insert(key).second) {
+            fresh.push_back(j);
+            continue;
+        }
+        if (!first) continue;
+        // Already queued: moved to the front, as wanted as asked now.
+        const auto at = std::find_if(queue_.begin(), queue_.end(), [&](const Job& q) {
+            return q.sprite->name == key.first && q.frame == key.second;
+        });
+        if (at != queue_.end()) {
+            Job moved = *at;
+            moved.ahead = moved.ahead && j.ahead;
+            queue_.erase(at);
+            fresh.push_back(moved);
+        }
+    }
+    if (first) {
+        queue_.insert(queue_.begin(), fresh.begin(), fresh.end());
+    } else {
+        queue_.insert(queue_.end(), fresh.begin(), fresh.end());
+    }
+}
+
+void PictureStore::take(const Done& done) {
+    const Key key{done.job.sprite->name, done.job.frame};
+    bool wanted = false;
+    {
+        const std::lock_guard hold(queue_lock_);
+        in_flight_.erase(key);
+        wanted = kept_.contains(key);
+    }
+    const std::size_t size = done.decoded.surface != nullptr
+                                 ? pixels::bytes(done.decoded.surface->w, done.decoded.surface->h)
+                                 : 0;
+    const bool now = wanted_.contains(key) || !done.job.ahead;
+    if (!wanted || pictures_.contains(key) || (!make_room(size, !now) && !now)) {
+        SDL_FreeSurface(done.decoded.surface);
+        if (wanted && !pictures_.contains(key) && !now) {
+            // Full: the rest of the decoding ahead waits for room.
+            const std::lock_guard hold(queue_lock_);
+            std::erase_if(queue_, [this](const Job& j) {
+                if (!j.ahead) return false;
+                in_flight_.erase({j.sprite->name, j.frame});
+                return true;
+            });
+        }
+        return;
+    }
+    Picture& pic = pictures_[key];
+    adopt(pic, *done.job.sprite, done.job.frame, done.decoded);
+    // Not drawn yet: the first to go for room after those drawn long ago.
+    if (!now) pic.last_drawn = frame_ - kRecentFrames;
+}
+
+PictureStore::Frames PictureStore::frames_of(const std::vector<const SpriteInfo*>& sprites) {
+    Frames frames;
+    for (const SpriteInfo* s : sprites) frames.emplace_back(s, 0);
+    for (const SpriteInfo* s : sprites) {
+        for (int f = 1; f < s->frames; ++f) frames.emplace_back(s, f);
+    }
+    return frames;
+}
+
+void PictureStore::keep(const std::vector<const SpriteInfo*>& kept_sprites, const Frames& ahead) {
+    std::set<Key> kept;
+    for (const SpriteInfo* s : kept_sprites) {
+        for (int f = 0; f < std::max(1, s->frames); ++f) kept.emplace(s->name, f);
+    }
+    for (const auto& [s, f] : ahead) kept.emplace(s->name, f);
+    // What no longer serves goes now, before the next pictures arrive.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (kept.contains(it->first)) {
+            ++it;
+        } else {
+            const auto gone = it++;
+            forget(gone);
+        }
+    }
+    std::vector<Job> missing;
+    for (const auto& [s, f] : ahead) {
+        if (!holds(*s, f)) missing.push_back({s, f, true});
+    }
+    {
+        const std::lock_guard hold(queue_lock_);
+        kept_ = std::move(kept);
+        std::erase_if(queue_, [this](const Job& j) {
+            const Key key{j.sprite->name, j.frame};
+            if (kept_.contains(key)) return false;
+            in_flight_.erase(key);
+            return true;
+        });
+        queue(missing, false);
+    }
+    if (!missing.empty()) {
+        start_workers();
+        queue_changed_.notify_all();
+    }
+}
+
+void PictureStore::adopt_decoded(double budget_ms) {
+    std::vector<Done> done;
+    {
+        const std::lock_guard hold(queue_lock_);
+        done.swap(done_);
+        waiting_bytes_ = 0;
+    }
+    queue_changed_.notify_all();
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t i = 0;
+    while (i < done.size()) {
+        take(done[i++]);
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        if (spent.count() >= budget_ms) break;
+    }
+    if (i == done.size()) return;
+    // The rest wait for the next frame, first in line.
+    const std::lock_guard hold(queue_lock_);
+    for (auto it = done.begin() + static_cast<std::ptrdiff_t>(i); it != done.end(); ++it) {
+        if (it->decoded.surface != nullptr) {
+            waiting_bytes_ += pixels::bytes(it->decoded.surface->w, it->decoded.surface->h);
+        }
+    }
+    done_.insert(done_.begin(),
+                 std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
+                 std::make_move_iterator(done.end()));
+}
+
+void PictureStore::ready(const std::vector<const SpriteInfo*>& sprites, bool help) {
+    ready(frames_of(sprites), help);
+}
+
+void PictureStore::ready(const Frames& frames, bool help) {
+    // Wanted now: first in line, and adopted whatever the budget.
+    std::vector<Job> jobs;
+    for (const auto& [s, f] : frames) {
+        if (holds(*s, f)) continue;
+        wanted_.emplace(s->name, f);
+        jobs.push_back({s, f, false});
+    }
+    if (jobs.empty()) return;
+    {
+        const std::lock_guard hold(queue_lock_);
+        std::erase_if(jobs, [this](const Job& j) {
+            return !kept_.contains({j.sprite->name, j.frame});
+        });
+        queue(jobs, true);
+    }
+    start_workers();
+    queue_changed_.notify_all();
+    for (const auto& [s, f] : frames) wait_for(*s, f, help);
+    wanted_.clear();
+}
+
+void PictureStore::wait_for(const SpriteInfo& s, int frame, bool help) {
+    const Key key{s.name, frame};
+    while (!pictures_.contains(key)) {
+        std::unique_lock hold(queue_lock_);
+        // Not kept (or lost): the caller decodes it.
+        if (!kept_.contains(key) || !in_flight_.contains(key)) return;
+        const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) {
+            return j.sprite == &s && j.frame == frame;
+        });
+        if (queued != queue_.end() && help) {
+            // No worker has started it: this thread decodes it.
+            Job job = *queued;
+            job.ahead = false;
+            queue_.erase(queued);
+            hold.unlock();
+            take({job, decode(s, frame)});
+            continue;
+        }
+        job_done_.wait(hold, [this] { return !done_.empty(); });
+        hold.unlock();
+        adopt_decoded();
+    }
+}
+
+void PictureStore::settle() {
+    for (;;) {
+        adopt_decoded();
+        std::unique_lock hold(queue_lock_);
+        if (in_flight_.empty() && done_.empty()) return;
+        job_done_.wait_for(hold, std::chrono::milliseconds(10), [this] { return !done_.empty(); });
+    }
+}
+
+void PictureStore::prepare(const std::vector<const SpriteInfo*>& sprites) {
+    keep(sprites);
+    ready(sprites);
+}
+
+}  // namespace vimbo

@@ -1,0 +1,53 @@
+// Work on pixels that the canvas and the picture store share: formats,
+// trimming, fading and finding a picture's areas of one colour. Safe on any
+// thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace vimbo::pixels {
+
+// Bytes of a picture of `w` x `h` pixels of four bytes.
+std::size_t bytes(int w, int h);
+Uint8 alpha_byte(double alpha);
+// The pixel the renderer puts a coordinate in field units on: scaled in
+// single precision, then truncated.
+int to_pixel(double v, float scale);
+// A coordinate in field units that the renderer puts on pixel `p` exactly.
+float at_pixel(int p, float scale);
+
+// The format's twin without alpha (the format itself when it has no twin).
+Uint32 without_alpha(Uint32 format);
+// The picture in the format of its texture, trimmed to its visible part
+// (see visible_bounds), in one conversion, so that making the texture is a
+// plain copy: without alpha when every pixel is opaque (the backgrounds, the
+// banner), which the software renderer copies and fades on its fast paths.
+// Takes the surface (null when it cannot be converted); `part` is where the
+// visible part lies in the picture.
+SDL_Surface* visible_in_texture_format(SDL_Surface* surface, Uint32 format, Uint32 opaque_format,
+                                       SDL_Rect& part);
+// Whether the two formats keep red, green and blue in the same bits of four
+// bytes (one of them may have alpha in the rest).
+bool same_colours(Uint32 a, Uint32 b);
+// The smallest rectangle holding every pixel that is not fully transparent
+// (with a pixel's border around it); false when the picture has none or when
+// nothing would be trimmed.
+bool visible_bounds(const SDL_Surface* s, SDL_Rect& r);
+
+// The pixels with their alpha times `alpha` over 255 (the renderer's own
+// rounding), written into the streaming texture of the same size and format.
+bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha);
+// Rectangles of pixels the colour `p` fills: in bands of a few rows, the
+// runs of it that every row of the band shares, merged with the same runs of
+// the bands below. Narrow runs and small rectangles are left out.
+std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p);
+// The parts of the picture that are not fully transparent, in blocks of it
+// (side by side ones joined): those with some see-through pixel (`mixed`),
+// and those of opaque pixels only (`solid`).
+void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
+                   std::vector<SDL_Rect>& solid);
+
+}  // namespace vimbo::pixels
