@@ -121,6 +121,8 @@ bool write_atomically(const std::string& path, const std::string& folder, const 
     return true;
 }
 
+namespace {
+
 // The last failure said of each file: a failed commit is said once, until
 // that file's next commit works or fails another way.
 class FailureNotes {

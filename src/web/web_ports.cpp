@@ -253,16 +253,16 @@ std::uint64_t WebClock::now_ms() const {
 }
 
 bool WebReplays::keep(const std::string& name, const std::string& text) {
-    if (vimbo_js_storage_put(name.c_str(), text.c_str()) != 0) return true;
+    if (vimbo_js_storage_put(name.c_str(), text.data(), static_cast<int>(text.size())) != 0) {
+        return true;
+    }
     std::cerr << "vimbo: the replay \"" << name
               << "\" could not be kept in the browser's storage\n";
     return false;
 }
 
 std::optional<std::string> WebReplays::find(const std::string& name) const {
-    char* stored = vimbo_js_storage_get(name.c_str());
-    if (stored == nullptr) return std::nullopt;
-    return take_text(stored);
+    return stored_bytes(name);
 }
 
 }  // namespace vimbo::web

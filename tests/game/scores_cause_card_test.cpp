@@ -18,9 +18,9 @@ constexpr double kBannerX = 240, kBannerY = 400;
 constexpr double kRetryX = 130, kBackX = 350, kButtonY = 720;
 
 // Pieces a player must leave alone: a tap on one ends the run.
-constexpr std::array<const char*, 7> kLeaveAlone = {
+constexpr std::array<const char*, 8> kLeaveAlone = {
     "game_cat",     "game_cat_tail",     "game_cat_eyes_piju", "game_cat_eyes_pichi",
-    "game_catncan", "game_cat_falsecan", "game_cat_camo"};
+    "game_catncan", "game_cat_falsecan", "game_cat_camo",      "game_horizoncat"};
 
 const game::run::PracticeRow& row_named(const std::string& name) {
     for (const auto& r : game::run::practice_rows()) {

@@ -96,7 +96,13 @@ TEST_F(RunTest, TheDeviceBuzzesShortForACanTakenAndLongForAFailure) {
         ASSERT_TRUE(gw.run_until([&] { return gw.count("game_gameover") > 0; }, 200));
         gw.run(2);
         if (vibration) {
-            EXPECT_EQ(gw.haptics.buzzes, (std::vector<int>{game::kBuzzTaken, game::kBuzzFailed}));
+            // One short buzz for each can taken (the run's own first can may
+            // stand under the same tap), then one long one for the failure.
+            const auto& b = gw.haptics.buzzes;
+            ASSERT_GE(b.size(), 2U);
+            EXPECT_TRUE(
+                std::all_of(b.begin(), b.end() - 1, [](int ms) { return ms == game::kBuzzTaken; }));
+            EXPECT_EQ(b.back(), game::kBuzzFailed);
         } else {
             EXPECT_TRUE(gw.haptics.buzzes.empty());
         }

@@ -12,7 +12,7 @@
 
 #include "core/world.hpp"
 #include "game/game.hpp"
-#include "platform/input_script.hpp"
+#include "core/input_script.hpp"
 #include "platform/sdl_host.hpp"
 
 namespace vimbo {

@@ -303,6 +303,24 @@ public:
         return std::nullopt;
     }
     std::int64_t count(const std::string&) override { return 0; }
+    std::optional<std::int64_t> add_replay(const server::ReplayRecord&) override {
+        check();
+        return std::nullopt;
+    }
+    std::optional<server::ReplayRecord> replay(std::int64_t) override {
+        check();
+        return std::nullopt;
+    }
+    std::vector<server::VerifiedRow> verified(const std::string&, int, bool) override {
+        check();
+        return {};
+    }
+    bool spend_ticket(const std::string&) override {
+        check();
+        return false;
+    }
+    void count_refusal(const std::string&) override { check(); }
+    std::int64_t refusals(const std::string&) override { return 0; }
 
 private:
     void check() const {

@@ -174,7 +174,10 @@ TEST_P(StoreContract, TheTextOfANameAndScoreKeepsTheFirstSplitAccepted) {
 // A database of the first schema: its stored bests own their texts.
 TEST_P(StoreContract, AnOlderDatabaseBindsTheBestsItHolds) {
     store().submit("vimbo", "SPLIT9", 50);
-    behind_its_back("DROP TABLE submitted_texts");
+    // As a database of the first schema: neither the texts nor the replays.
+    for (const char* table : {"submitted_texts", "replays", "spent_tickets", "refusals"}) {
+        behind_its_back(std::string("DROP TABLE ") + table);
+    }
     set_schema_version(1);
     const auto reopened = open();
     EXPECT_TRUE(reopened->submit("vimbo", "SPLIT", 950).other_split);
