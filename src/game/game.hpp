@@ -8,8 +8,8 @@
 
 #include "core/world.hpp"
 #include "game/global_state.hpp"
-#include "game/words/words.hpp"
 #include "game/replay/run_log.hpp"
+#include "game/words/words.hpp"
 
 namespace vimbo::game {
 

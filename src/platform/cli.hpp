@@ -39,8 +39,8 @@ struct Options {
     // LC_MESSAGES and LANG) and whether it asks for reduced motion.
     std::string device_language;
     bool device_calm = false;
-    std::string verify;    // a replay to play through headless (--verify), "" for none
-    std::string replay;    // a replay to watch in the window (--replay), "" for none
+    std::string verify;  // a replay to play through headless (--verify), "" for none
+    std::string replay;  // a replay to watch in the window (--replay), "" for none
 };
 
 // The usage text printed by --help.

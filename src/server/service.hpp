@@ -13,8 +13,8 @@
 #include "server/config.hpp"
 #include "server/front.hpp"
 #include "server/rate_limiter.hpp"
-#include "server/routes.hpp"
 #include "server/replay_routes.hpp"
+#include "server/routes.hpp"
 #include "server/store.hpp"
 
 namespace vimbo::server {

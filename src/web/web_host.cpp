@@ -155,7 +155,7 @@ bool Page::start() {
         options_.settings = kSettingsFile;
     }
     Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
-                &dialogs_,    &clock_,    &digest_, &replays_, &haptics_};
+                &dialogs_,    &clock_,    &digest_, &replays_,  &haptics_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
     if (!launch(*world_, game_, options_, clock_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");
