@@ -33,10 +33,9 @@ public:
 
     // A fresh world over the same fakes (the saved files survive): the next launch.
     void rebuild() {
-        world_ptr = std::make_unique<World>(
-            Ports{&sound, &ini, &http, &resolver, &browser, &dialogs, &clock, nullptr, &replays,
-                  &haptics},
-            &game, nullptr);
+        world_ptr = std::make_unique<World>(Ports{&sound, &ini, &http, &resolver, &browser,
+                                                  &dialogs, &clock, nullptr, &replays, &haptics},
+                                            &game, nullptr);
         world_ptr->set_strict_names(true);  // a mistyped kind name fails the test
         game::install(*world_ptr);
         world_ptr->random().fix_seed(7);

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/input_script.hpp"
 #include "core/world.hpp"
 #include "game/game.hpp"
-#include "core/input_script.hpp"
 #include "platform/sdl_host.hpp"
 
 namespace vimbo {
