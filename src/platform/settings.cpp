@@ -111,6 +111,11 @@ game::ScoreboardSettings load_scoreboard_settings(const std::string& path, std::
         report(err, path, "the file cannot be parsed as INI");
         return s;
     }
+    if (ini.GetSection(kSection) == nullptr) {
+        // A file of other settings only ([game]): the game as it comes, offline.
+        err << "vimbo: playing offline (\"" << path << "\" names no scoreboard)\n";
+        return s;
+    }
     std::vector<std::string> problems;
     for (const Setting& k : kSettings) {
         const char* v = ini.GetValue(kSection, k.name, nullptr);

@@ -178,6 +178,15 @@ TEST_F(SettingsTest, AMissingOrDamagedFileTurnsTheScoreboardOff) {
     EXPECT_EQ(line_count(err.str()), 1) << err.str();
 }
 
+TEST_F(SettingsTest, AFileOfOtherSettingsOnlyPlaysOfflineWithoutAFault) {
+    std::ofstream(path) << "[game]\nlanguage=en\nreduced_motion=1\n";
+    const auto s = load_scoreboard_settings(path, err);
+    EXPECT_FALSE(s.enabled);
+    EXPECT_EQ(line_count(err.str()), 1) << err.str();
+    EXPECT_NE(err.str().find("playing offline"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("missing"), std::string::npos) << err.str();
+}
+
 TEST(Settings, TheExampleFileIsValid) {
     std::ostringstream err;
     const auto s =
