@@ -36,6 +36,10 @@ int vimbo_js_storage_put(const char* name, const char* bytes, int length);
 
 // ---- network, pages, dialogs
 void vimbo_js_http_post(int id, const char* url, int timeout_ms);
+void vimbo_js_http_post_body(int id, const char* url, const char* body, int length, int timeout_ms);
+// Fetches a replay to watch; it comes back through vimbo_web_replay_arrived.
+// With same_origin_only, a URL of another site is refused.
+void vimbo_js_fetch_replay(const char* url, int same_origin_only, int timeout_ms);
 int vimbo_js_probe(const char* host, int timeout_ms);
 void vimbo_js_open_tab(const char* url);
 void vimbo_js_message(const char* text);
@@ -53,4 +57,9 @@ char* vimbo_js_query(const char* name);
 char* vimbo_js_file(const char* name);
 void vimbo_js_first_frame();
 void vimbo_js_finished(const char* report);
+// A line over the page about the replay watched: how it ended, or why it
+// cannot be watched.
+void vimbo_js_replay_note(const char* text);
+// Whether a replay is being shown (VimboPage.showingReplay).
+void vimbo_js_showing_replay(int showing);
 }

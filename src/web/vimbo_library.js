@@ -56,15 +56,37 @@ mergeInto(LibraryManager.library, {
     return VimboPage.storagePut(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length)) ? 1 : 0;
   },
 
-  vimbo_js_http_post__deps: ['malloc', 'free'],
-  vimbo_js_http_post: function (id, url, timeoutMs) {
-    VimboPage.httpPost(UTF8ToString(url), timeoutMs, function (status, code, bytes) {
+  $vimboHttpReply__deps: ['malloc', 'free'],
+  $vimboHttpReply: function (id) {
+    return function (status, code, bytes) {
       var p = _malloc(bytes.length + 1);
       HEAPU8.set(bytes, p);
       Module['_vimbo_web_http_reply'](id, status, code, p, bytes.length);
       _free(p);
+    };
+  },
+  vimbo_js_http_post__deps: ['$vimboHttpReply'],
+  vimbo_js_http_post: function (id, url, timeoutMs) {
+    VimboPage.httpPost(UTF8ToString(url), timeoutMs, vimboHttpReply(id));
+  },
+  vimbo_js_http_post_body__deps: ['$vimboHttpReply'],
+  vimbo_js_http_post_body: function (id, url, body, length, timeoutMs) {
+    VimboPage.httpPost(UTF8ToString(url), timeoutMs, vimboHttpReply(id),
+                       HEAPU8.slice(body, body + length));
+  },
+  // The replay to watch comes back as its bytes (ok 1) or why not (ok 0).
+  vimbo_js_fetch_replay__deps: ['malloc', 'free'],
+  vimbo_js_fetch_replay: function (url, sameOriginOnly, timeoutMs) {
+    VimboPage.fetchReplay(UTF8ToString(url), sameOriginOnly !== 0, timeoutMs, function (why, bytes) {
+      var data = why === null ? bytes : new TextEncoder().encode(why);
+      var p = _malloc(data.length + 1);
+      HEAPU8.set(data, p);
+      Module['_vimbo_web_replay_arrived'](why === null ? 1 : 0, p, data.length);
+      _free(p);
     });
   },
+  vimbo_js_replay_note: function (text) { VimboPage.replayNote(UTF8ToString(text)); },
+  vimbo_js_showing_replay: function (showing) { VimboPage.showingReplay = showing !== 0; },
   vimbo_js_probe: function (host, timeoutMs) {
     return VimboPage.probe(UTF8ToString(host), timeoutMs) ? 1 : 0;
   },

@@ -4,7 +4,9 @@
 // &script=FILE&frames=N it plays an input script as fast as it can and hands
 // back the trace (and chosen frames as pictures), as the headless host does;
 // with &bench=N it times N frames of the benchmark's player; &trace=1 keeps
-// the trace of a live run.
+// the trace of a live run; ?replay=ID (a verified score's number on the
+// scoreboard) or ?replay=URL (of the page's own site) plays that replay at
+// the game's speed, showing where the finger touched, on a world of its own.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -25,8 +28,11 @@
 #include "core/trace.hpp"
 #include "core/world.hpp"
 #include "game/game.hpp"
+#include "game/replay/playback.hpp"
+#include "game/replay/replay.hpp"
 #include "platform/cli.hpp"
 #include "platform/frame_input.hpp"
+#include "platform/settings.hpp"
 #include "web/js_bridge.hpp"
 #include "web/web_canvas.hpp"
 #include "web/web_ports.hpp"
@@ -39,6 +45,23 @@ constexpr int kMaxCatchUp = 4;             // frames run at once after a stall
 constexpr int kScriptFramesPerCall = 200;  // a scripted run's frames per animation frame
 constexpr const char* kSaveFolder = "/saves";
 constexpr const char* kSettingsFile = "/settings.ini";
+constexpr int kFramesAfterReplay = 3 * kFramesPerSecond;  // the end of a replay stays a moment
+constexpr int kReplayFetchMs = 15000;
+constexpr std::size_t kMaxReplayIdDigits = 18;
+
+bool replay_id(const std::string& s) {
+    return !s.empty() && s.size() <= kMaxReplayIdDigits &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A replay shown: its own world on fakes (no saves, no network), stepped at
+// the game's speed until its run has ended a moment ago or the player stops it.
+struct Showing {
+    Showing(game::replay::Replay r, Sound* sound) : playback(std::move(r), sound) {}
+    game::replay::Playback playback;
+    int after_end = 0;
+    bool reported = false;
+};
 
 std::optional<std::int64_t> whole(const std::string& s) {
     std::int64_t v = 0;
@@ -49,6 +72,15 @@ std::optional<std::int64_t> whole(const std::string& s) {
 
 std::string query(const char* name) {
     return take_text(vimbo_js_query(name));
+}
+
+// The settings.ini the page fetched, if the server has one, put where the
+// settings reader finds it; false when there is none.
+bool put_settings() {
+    const std::string settings = take_text(vimbo_js_file("settings"));
+    if (settings.empty()) return false;
+    std::ofstream(kSettingsFile, std::ios::binary) << settings;
+    return true;
 }
 
 class Page {
@@ -63,12 +95,22 @@ public:
     void input(const InputEvent& e) {
         if (!scripted_) input_.push(e);
     }
+    // The replay to watch came, or why it cannot be watched.
+    void replay_arrived(bool ok, const std::string& bytes);
 
 private:
     bool read_options();
     void run_scripted();
     void run_bench();
     void draw();
+    bool start_watching();
+    // Starts showing a replay's text; false (with why in `why`) when it is
+    // none or of rules this build does not know. Null `sound`: silent.
+    bool show(const std::string& text, Sound* sound, std::string& why);
+    // One frame of the replay shown, with the player's input of that frame.
+    void step_showing();
+    void stop_showing();
+    void report_watched();
 
     Options options_;
     bool scripted_ = false;
@@ -91,6 +133,9 @@ private:
     WebCanvas canvas_;
     game::Game game_;
     std::unique_ptr<World> world_;
+
+    std::string watch_;  // ?replay=
+    std::unique_ptr<Showing> showing_;
 
     FrameInput input_;
     double last_ms_ = 0, owed_ms_ = kTickMs;  // the first frame at once
@@ -116,6 +161,9 @@ bool Page::read_options() {
     options_.device_language = take_text(vimbo_js_device_language());
     if (options_.device_language.empty()) options_.device_language = "es";
     options_.device_calm = vimbo_js_reduced_motion() != 0;
+    // Watching a replay takes none of the options of a run.
+    watch_ = query("replay");
+    if (!watch_.empty()) return true;
     if (const std::string bench = query("bench"); !bench.empty()) {
         bench_frames_ = whole(bench).value_or(0);
         return bench_frames_ > 0;
@@ -146,14 +194,11 @@ bool Page::start() {
         return false;
     }
     if (bench_frames_ > 0) return true;
+    if (!watch_.empty()) return start_watching();
     if (scripted_ || !query("trace").empty()) trace_.emplace(trace_text_);
     sound_ = std::make_unique<WebSound>(game::sound_lengths());
     ini_ = std::make_unique<WebIniStore>(kSaveFolder);
-    // The page fetched its settings.ini, if the server has one.
-    if (const std::string settings = take_text(vimbo_js_file("settings")); !settings.empty()) {
-        std::ofstream(kSettingsFile, std::ios::binary) << settings;
-        options_.settings = kSettingsFile;
-    }
+    if (put_settings()) options_.settings = kSettingsFile;
     Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
                 &dialogs_,    &clock_,    &digest_, &replays_,  &haptics_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
@@ -166,13 +211,112 @@ bool Page::start() {
 }
 
 void Page::draw() {
-    world_->draw(canvas_);
+    if (showing_) {
+        showing_->playback.world().draw(canvas_);
+        showing_->playback.draw_finger(canvas_);
+    } else {
+        world_->draw(canvas_);
+    }
     // The first frame shows once its pictures have come in; until then the
     // game waits on it.
     if (!first_drawn_ && vimbo_js_pictures_pending() == 0) {
         first_drawn_ = true;
         vimbo_js_first_frame();
     }
+}
+
+// The replay is asked for where the page's scoreboard keeps them (its
+// settings' base_url, else this site), or at the URL given, which must be of
+// this site; it plays with sound, as `vimbo --replay` does.
+bool Page::start_watching() {
+    sound_ = std::make_unique<WebSound>(game::sound_lengths());
+    std::string base;
+    if (put_settings()) {
+        std::ostringstream quiet;
+        const auto scoreboard = load_scoreboard_settings(kSettingsFile, quiet);
+        if (scoreboard.enabled) base = scoreboard.base_url;
+    }
+    if (replay_id(watch_)) {
+        const std::string url = base + "/replay/" + watch_;
+        vimbo_js_fetch_replay(url.c_str(), base.empty() ? 1 : 0, kReplayFetchMs);
+    } else {
+        vimbo_js_fetch_replay(watch_.c_str(), 1, kReplayFetchMs);
+    }
+    last_ms_ = emscripten_get_now();
+    return true;
+}
+
+void Page::replay_arrived(bool ok, const std::string& bytes) {
+    std::string why = bytes;
+    if (ok && show(bytes, sound_.get(), why)) {
+        last_ms_ = emscripten_get_now();
+        owed_ms_ = kTickMs;
+        return;
+    }
+    std::cerr << "vimbo: cannot watch the replay \"" << watch_ << "\": " << why << "\n";
+    const std::string note = "No se puede ver esta partida:\n" + why;
+    vimbo_js_replay_note(note.c_str());
+    done_ = true;
+    nlohmann::ordered_json report;
+    report["ok"] = false;
+    report["error"] = why;
+    vimbo_js_finished(
+        report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+bool Page::show(const std::string& text, Sound* sound, std::string& why) {
+    auto reading = game::replay::read_replay(text);
+    if (!reading.replay) {
+        why = reading.error;
+        return false;
+    }
+    why = game::replay::unknown_rules(*reading.replay);
+    if (!why.empty()) return false;
+    showing_ = std::make_unique<Showing>(std::move(*reading.replay), sound);
+    first_drawn_ = first_drawn_ && world_ != nullptr;
+    vimbo_js_showing_replay(1);
+    return true;
+}
+
+void Page::step_showing() {
+    Showing& s = *showing_;
+    bool stop = false;
+    for (const InputEvent& e : input_.take()) {
+        // The back key ends it; so does a tap once its run is over.
+        if ((e.type == InputEvent::Type::key_down && e.key == Key::back) ||
+            (e.type == InputEvent::Type::down && s.after_end > 0)) {
+            stop = true;
+        }
+    }
+    if (!s.playback.step()) ++s.after_end;
+    if (s.after_end > 0) report_watched();
+    if (stop || s.after_end >= kFramesAfterReplay) stop_showing();
+}
+
+// Watching from the page's address: the page says how it went, once.
+void Page::report_watched() {
+    if (world_ || showing_->reported) return;
+    showing_->reported = true;
+    vimbo_js_finished(
+        game::replay::verdict_json(game::replay::verdict_of(showing_->playback)).c_str());
+}
+
+void Page::stop_showing() {
+    if (!world_) {
+        // Nothing to go back to: the last frame stays, with how it ended.
+        report_watched();
+        const auto v = game::replay::verdict_of(showing_->playback);
+        const std::string note = "FIN DE LA PARTIDA DE " + showing_->playback.replay().player +
+                                 "\n" + std::to_string(v.score) +
+                                 (v.score == 1 ? " PUNTO" : " PUNTOS");
+        vimbo_js_replay_note(note.c_str());
+        done_ = true;
+        return;
+    }
+    showing_.reset();
+    vimbo_js_showing_replay(0);
+    // What the player did meanwhile reaches nothing of the game.
+    input_ = FrameInput{};
 }
 
 void Page::run_scripted() {
@@ -207,18 +351,34 @@ void Page::animation_frame() {
     if (done_) return;
     if (bench_frames_ > 0) return run_bench();
     if (scripted_) return run_scripted();
+    if (!world_ && !showing_) return;  // the replay to watch has not come yet
     const double now = emscripten_get_now();
-    if (world_->frame() > 0 && !first_drawn_) {
+    const std::int64_t frame = showing_ ? showing_->playback.frame() : world_->frame();
+    if (frame > 0 && !first_drawn_) {
         last_ms_ = now;
         return draw();
     }
     owed_ms_ = std::min(owed_ms_ + (now - last_ms_), kTickMs * kMaxCatchUp);
     last_ms_ = now;
     bool stepped = false;
-    while (owed_ms_ >= kTickMs && !world_->quit_requested()) {
-        world_->step(input_.take());
+    while (owed_ms_ >= kTickMs && !done_ && (showing_ || !world_->quit_requested())) {
         owed_ms_ -= kTickMs;
         stepped = true;
+        if (showing_) {
+            step_showing();
+            continue;
+        }
+        world_->step(input_.take());
+        if (const auto name = replays_.take_show_request()) {
+            // The game waits where it was while the replay plays, silent.
+            std::string why = "no hay ninguna partida guardada";
+            const auto text = replays_.find(*name);
+            if (!text || !show(*text, nullptr, why)) {
+                std::cerr << "vimbo: cannot show the replay \"" << *name << "\": " << why << "\n";
+                dialogs_.show("No se puede ver la partida: " + why);
+            }
+            break;
+        }
         // A blocking dialog held the page: carry on from now.
         const double after = emscripten_get_now();
         if (after - now > kTickMs * kMaxCatchUp) {
@@ -227,7 +387,8 @@ void Page::animation_frame() {
             break;
         }
     }
-    if (world_->quit_requested()) {
+    if (done_) return;
+    if (!showing_ && world_->quit_requested()) {
         done_ = true;
         vimbo_js_finished("{\"quit\":true}");
         return;
@@ -259,6 +420,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vimbo_web_input(int type, double x, double 
     e.y = y;
     e.key = static_cast<vimbo::Key>(key);
     vimbo::web::g_page->input(e);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vimbo_web_replay_arrived(int ok, const char* bytes,
+                                                              int length) {
+    if (vimbo::web::g_page == nullptr) return;
+    std::string text;
+    if (bytes != nullptr && length > 0) text.assign(bytes, static_cast<std::size_t>(length));
+    vimbo::web::g_page->replay_arrived(ok != 0, text);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vimbo_web_trace() {

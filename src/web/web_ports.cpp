@@ -213,6 +213,13 @@ int WebHttp::post(const std::string& url) {
     return id;
 }
 
+int WebHttp::post_body(const std::string& url, const std::string& body) {
+    const int id = next_++;
+    vimbo_js_http_post_body(id, url.c_str(), body.data(), static_cast<int>(body.size()),
+                            kHttpTimeoutMs);
+    return id;
+}
+
 std::vector<HttpReply> WebHttp::poll() {
     return std::exchange(replies_, {});
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fakes.hpp"
@@ -76,6 +77,7 @@ public:
     WebHttp(const WebHttp&) = delete;
     WebHttp& operator=(const WebHttp&) = delete;
     int post(const std::string& url) override;
+    int post_body(const std::string& url, const std::string& body) override;
     std::vector<HttpReply> poll() override;
     void arrived(HttpReply reply) { replies_.push_back(std::move(reply)); }
 
@@ -119,11 +121,18 @@ public:
 };
 
 // The replays in the page's storage, one entry each; keeping one puts its
-// whole text in one step. The page shows none over the game (yet).
+// whole text in one step. The page plays the one the game asks to show
+// over the game, once the frame has ended.
 class WebReplays final : public Replays {
 public:
     bool keep(const std::string& name, const std::string& text) override;
     std::optional<std::string> find(const std::string& name) const override;
+    void show(const std::string& name) override { to_show_ = name; }
+    // The replay the game asked to show, once.
+    std::optional<std::string> take_show_request() { return std::exchange(to_show_, {}); }
+
+private:
+    std::optional<std::string> to_show_;
 };
 
 // A text the page's library handed over (and that we now free); "" for null.

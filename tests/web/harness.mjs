@@ -131,3 +131,16 @@ export function suite(browser, server) {
   }
   return { test, end };
 }
+
+// What a test file of the browser build starts with: chromium, a server for
+// the build folder `opts.web` and the suite; exits 77 (skipped) when
+// playwright-core is not installed in tests/web.
+export async function browserSuite(opts) {
+  const browser = await launchChromium(opts.chromium || '/usr/bin/chromium');
+  if (!browser) {
+    console.log('skipped: playwright-core is not installed in tests/web (./run test installs it)');
+    process.exit(77);
+  }
+  const { server, base } = await serve(path.resolve(opts.web));
+  return { base, ...suite(browser, server) };
+}

@@ -2,7 +2,8 @@
 // through tools/web/serve_https.py): over HTTPS the service worker controls
 // the page, chromium finds nothing that stops the app from installing, and
 // the record the game posts from its score screen reaches the scoreboard
-// service through the proxy.
+// service through the proxy, and so does a run's replay, whose "VER" link on
+// the board's page plays it in the page.
 //
 // usage: serve_https.py --web build/web --scoreboard BINARY --port 0 --
 //          node https_test.mjs --chromium /usr/bin/chromium
@@ -14,7 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { args, launchProfileChromium } from './harness.mjs';
+import { HERE, args, launchProfileChromium } from './harness.mjs';
 
 const SKIPPED = 77;
 // A name and a record of this run only: the service's scores stay between runs.
@@ -98,6 +99,39 @@ await test("the game's record reaches the service through the proxy", async () =
   }
   assert.ok(text.includes(PLAYER), `${PLAYER} is not on the board's page`);
   assert.match(text, new RegExp(`${PLAYER}[\\s\\S]{0,200}\\b${RECORD}\\b`));
+});
+
+await test("a run's replay is verified through the proxy and its VER link plays it", async () => {
+  // A run of one point by a new player, a record: the game sends its replay
+  // once the service says it takes them, and asks for a ticket.
+  const player = `REPLAY${crypto.randomInt(100000, 999999)}`;
+  await page.goto(`${base}index.html?nosw=1&frames=1`);
+  await page.evaluate((name) => {
+    localStorage.clear();
+    localStorage.setItem('vimbo:vimbo_data_115.ini', `[player]\nplayername=${name}\n[scores]\nscore_http=0\n`);
+  }, player);
+  const script = fs.readFileSync(path.join(HERE, 'scripts', 'record_to_score.txt'), 'utf8');
+  const q = new URLSearchParams({ nosw: '1', seed: '7', room: 'rm_game', frames: '15000',
+                                  script: `data:text/plain,${encodeURIComponent(script)}` });
+  await page.goto(`${base}?${q}`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.done, null, { timeout: 60000 });
+  const deadline = Date.now() + 20000;
+  let link = null;
+  while (Date.now() < deadline && !link) {
+    const text = await page.evaluate(() => fetch('Vimbo', { cache: 'no-store' }).then((r) => r.text()));
+    link = text.match(new RegExp(`${player}[\\s\\S]{0,600}?href="(/play/\\?replay=\\d+)"`));
+    if (!link) await page.waitForTimeout(250);
+  }
+  assert.ok(link, `${player}'s verified run is not on the board's page`);
+  // The link, as a visitor follows it: the page fetches /replay/ID through
+  // the proxy and plays it to the run's score.
+  await page.goto(`${new URL(link[1], base).href}&nosw=1`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.done && VimboPage.report, null,
+                             { timeout: 60000 });
+  const report = await page.evaluate(() => JSON.parse(VimboPage.report));
+  assert.equal(report.ok, true, JSON.stringify(report));
+  assert.equal(report.score, 1);
+  assert.equal(report.claimed_ok, true);
 });
 
 await context.close();

@@ -105,6 +105,9 @@ def main():
         copy(wasm / name, out / name)
     for name in ("index.html", "page.js", "synth_worker.js"):
         copy(page / name, out / name)
+    # /play/?replay=ID, where the scoreboard's page links each verified score.
+    (out / "play").mkdir(exist_ok=True)
+    copy(page / "play.html", out / "play" / "index.html")
 
     sprites = sorted((assets / "sprites").glob("*.svg"))
     bundle = out / "sprites.json"

@@ -67,26 +67,20 @@ void Playback::draw_finger(Canvas& c) const {
            false);
 }
 
-Verdict verify(const Replay& replay, const std::function<bool()>& out_of_time) {
+std::string unknown_rules(const Replay& replay) {
+    if (replay.rules == rules_version()) return "";
+    return "the replay was played under rules \"" + replay.rules +
+           "\", and this game knows only rules \"" + rules_version() + "\"";
+}
+
+Verdict verdict_of(const Playback& p) {
     Verdict v;
     v.rules = rules_version();
-    if (replay.rules != v.rules) {
-        v.error = "the replay was played under rules \"" + replay.rules +
-                  "\", and this game knows only rules \"" + v.rules + "\"";
-        return v;
-    }
-    Playback p(replay);
-    while (p.step()) {
-        if (out_of_time && p.frame() % kFramesBetweenClockLooks == 0 && out_of_time()) {
-            v.error = "the replay took longer to play than a replay may";
-            return v;
-        }
-    }
     v.ok = true;
     v.ended = p.ended();
-    v.score = std::llround(p.ended() ? p.run().score : p.world().context_as<Game>().g.gamescore);
+    v.score = std::llround(p.ended() ? p.run().score : p.game().g.gamescore);
     v.frames = p.ended() ? p.run().frames : p.frame();
-    v.claimed_ok = v.ended && v.score == replay.score && v.frames == replay.frames;
+    v.claimed_ok = v.ended && v.score == p.replay().score && v.frames == p.replay().frames;
     v.reactions = p.run().reactions;
     if (!v.reactions.empty()) {
         std::vector<int> sorted = v.reactions;
@@ -95,6 +89,21 @@ Verdict verify(const Replay& replay, const std::function<bool()>& out_of_time) {
         v.median_reaction = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
     }
     return v;
+}
+
+Verdict verify(const Replay& replay, const std::function<bool()>& out_of_time) {
+    Verdict v;
+    v.rules = rules_version();
+    v.error = unknown_rules(replay);
+    if (!v.error.empty()) return v;
+    Playback p(replay);
+    while (p.step()) {
+        if (out_of_time && p.frame() % kFramesBetweenClockLooks == 0 && out_of_time()) {
+            v.error = "the replay took longer to play than a replay may";
+            return v;
+        }
+    }
+    return verdict_of(p);
 }
 
 Verdict verify_text(std::string_view text) {

@@ -33,6 +33,7 @@ public:
     World& world() { return world_; }
     const Replay& replay() const { return replay_; }
     const RunLog& run() const { return game_.run_log; }
+    const Game& game() const { return game_; }
     // Draws where the finger touches, and for a moment where it last let go.
     void draw_finger(Canvas& c) const;
 
@@ -61,6 +62,11 @@ struct Verdict {
     double median_reaction = 0;  // 0 with no reactions
 };
 
+// Why this build cannot play the replay's rules; "" when it can.
+std::string unknown_rules(const Replay& replay);
+// What a playback has reached so far: its score and frames (to the run's end
+// when it ended), whether that is the claimed run, and the reaction times.
+Verdict verdict_of(const Playback& p);
 // Plays a replay through, under this build's rules only. `out_of_time`,
 // asked every few hundred frames, stops the play with an error when true.
 Verdict verify(const Replay& replay, const std::function<bool()>& out_of_time = {});

@@ -20,6 +20,9 @@
 
   const params = new URLSearchParams(location.search);
   const scripted = params.has('frames') || params.has('bench');
+  // Watching a replay (?replay=ID or a URL of this page's own site): the
+  // page plays it on a world of its own and never touches the saves.
+  const watching = params.has('replay');
   const canvas = document.getElementById('field');
   const ctx = canvas.getContext('2d', { alpha: false });
   let density = 1;
@@ -32,6 +35,7 @@
     done: false,
     firstFrameMs: null,  // ms from the start of the page's loading
     lastTouch: null,     // the field point of the last finger event
+    showingReplay: false,  // a replay plays instead of the game
     synthesized: 0,
     synthMs: null,
     soundsKept: 0,       // sounds taken from the browser's storage, not synthesized
@@ -562,7 +566,7 @@
   const TAKE_OVER = 'vimbo-take-over';  // in sessionStorage: a reload that takes over
   const RELEASE_WAIT_MS = 1500;
   const channel = window.BroadcastChannel ? new BroadcastChannel(SAVES_LOCK) : null;
-  let ownsSaves = true;
+  let ownsSaves = !watching;
   const elsewhere = document.getElementById('elsewhere');
   function showElsewhere(text, onPlayHere) {
     document.getElementById('loading').hidden = true;
@@ -596,6 +600,7 @@
   }
   // Resolves once this tab may read and write the saves.
   function waitForTheSaves() {
+    if (watching) return Promise.resolve();
     if (!navigator.locks) {
       warn('this browser cannot keep a second tab from playing at the same time');
       return Promise.resolve();
@@ -643,24 +648,50 @@
     setTimeout(() => c.abort(), ms);
     return c.signal;
   }
-  page.httpPost = function (url, timeoutMs, done) {
+  // A POST with `body` (bytes, or null for none); done(status, code, bytes).
+  page.httpPost = function (url, timeoutMs, done, body = null) {
     const none = new Uint8Array(0);
-    fetch(url, { method: 'POST', signal: timeoutSignal(timeoutMs), cache: 'no-store' })
-      .then((r) => r.arrayBuffer().then((body) => {
+    const request = { method: 'POST', signal: timeoutSignal(timeoutMs), cache: 'no-store' };
+    if (body !== null) {
+      request.body = body;
+      request.headers = { 'Content-Type': 'text/plain; charset=utf-8' };
+    }
+    fetch(url, request)
+      .then((r) => r.arrayBuffer().then((reply) => {
         if (!r.ok) {
           warn(`HTTP request to ${new URL(url).host} was answered with code ${r.status}`);
           done(r.status, r.status, none);
-        } else if (body.byteLength > MAX_REPLY_BYTES) {
+        } else if (reply.byteLength > MAX_REPLY_BYTES) {
           warn(`HTTP request to ${new URL(url).host} failed: the reply is larger than 1 MiB`);
           done(-1, r.status, none);
         } else {
-          done(0, r.status, new Uint8Array(body));
+          done(0, r.status, new Uint8Array(reply));
         }
       }))
       .catch((e) => {
         warn(`HTTP request failed: ${e && e.name ? e.name : e}`);
         done(-1, 0, none);
       });
+  };
+  // The text of a replay to watch: done(null, text) or done(why, null). A
+  // URL given in the page's address must be of this page's own site.
+  const MAX_REPLAY_BYTES = 4 << 20;  // as the game reads them
+  page.fetchReplay = function (address, sameOriginOnly, timeoutMs, done) {
+    let url;
+    try { url = new URL(address, location.href); } catch (e) { done('la dirección no es válida', null); return; }
+    if ((sameOriginOnly && url.origin !== location.origin) || !/^https?:$/.test(url.protocol)) {
+      done('solo se ven repeticiones de este mismo sitio', null);
+      return;
+    }
+    fetch(url.href, { cache: 'no-cache', signal: timeoutSignal(timeoutMs), credentials: 'omit' })
+      .then((r) => {
+        if (r.status === 404) return done('no hay ninguna repetición con ese número', null);
+        if (!r.ok) return done(`el servidor contestó con el código ${r.status}`, null);
+        return r.arrayBuffer().then((b) => (b.byteLength > MAX_REPLAY_BYTES
+          ? done('la repetición es demasiado grande', null)
+          : done(null, new Uint8Array(b))));
+      })
+      .catch(() => done('no se pudo descargar', null));
   };
   const probes = new Map();  // host -> { online, asking }
   page.probe = function (host, timeoutMs) {
@@ -685,6 +716,19 @@
   }
   box.addEventListener('pointerup', (e) => { e.stopPropagation(); shown.shift(); showNext(); });
   page.message = function (text) { shown.push(text); showNext(); };
+
+  // ------------------------------------------------------------ a replay watched
+  // What the watched replay came to, or why it cannot be watched; its button
+  // starts the game itself.
+  const note = document.getElementById('replay-note');
+  page.replayNote = function (text) {
+    document.getElementById('loading').hidden = true;
+    note.firstElementChild.textContent = text;
+    note.hidden = false;
+  };
+  note.querySelector('button').addEventListener('click', () => {
+    location.href = location.pathname;
+  });
 
   // ------------------------------------------------------------ the run
   page.firstFrame = function () {
