@@ -326,14 +326,15 @@ ACUTE = {"Á": "A", "É": "E", "Í": "I", "Ó": "O", "Ú": "U"}
 # With VIMBO_ART_WORDS naming the game's words table (src/game/words/table.cpp),
 # every lettering is drawn in English: text(), measure() and has_accent() take
 # the Spanish and look it up there; digits stand for the table's "#" as the
-# game does. English wider than its Spanish, where no width is given, is drawn
-# smaller, to the Spanish's width. A lettering with words (two letters or more:
+# game does. English wider than its Spanish is drawn smaller, to the Spanish's
+# width, unless a width is given or the script measured it to fit it itself. A lettering with words (two letters or more:
 # a lone letter is a letter tile's) that the table lacks is drawn as it is and
 # its Spanish is added to the file VIMBO_ART_MISSING names, if any.
 
 _PAIR = re.compile(r'\{\s*"((?:[^"\\]|\\.)*)"\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}')
 _DIGITS = re.compile(r"[0-9]+")
 _table = None
+_measured = set()  # measured by a script, which fits the English itself
 
 
 def _unescape(s):
@@ -408,6 +409,7 @@ GAP = 1.1  # extra space between glyphs
 
 def measure(s, cap, weight=WEIGHT, gap=GAP):
     """Visual width in px of s at the given cap height."""
+    _measured.add(s)
     return _measure(words(s), cap, weight, gap)
 
 
@@ -427,7 +429,7 @@ def text(s, cx, cy, cap, fill=WHITE, outline=INK, ow=None, weight=WEIGHT, gap=GA
     shadow: a colour for an offset copy under everything (shadow_dx, shadow_dy).
     shade: a second colour inside the strokes, towards the bottom right, for lettering
     that should look solid; highlight: a thin bright line towards the top left."""
-    if maxw is None and words(s) != s:
+    if maxw is None and s not in _measured and words(s) != s:
         maxw = _measure(s, cap, weight, gap)
     s = words(s)
     if maxw is not None and _measure(s, cap, weight, gap) > maxw:
