@@ -205,6 +205,7 @@ const std::vector<Words>& all_words() {
         {"BÚSCALA Y TÓCALA", "FIND IT AND TAP IT"},
         {"¡TRES COLORES!", "THREE COLOURS!"},
         {"TÓCALAS HASTA QUE SEAN IGUALES", "TAP THEM UNTIL THEY MATCH"},
+        {"¿# + #?", "# + #?"},
         {"TOCA LA RESPUESTA CORRECTA", "TAP THE RIGHT ANSWER"},
         {"¡LATA DE HUMO!", "SMOKE CAN!"},
         {"TÓCALA POR ARRIBA", "TAP IT FROM ABOVE"},
