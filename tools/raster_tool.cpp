@@ -1,7 +1,8 @@
 // vimbo_raster_tool SVGDIR OUTDIR: draws every frame of every sprite of the
-// game from its SVG picture into PNG pictures at the exact sizes the hosts
-// draw them: OUTDIR/1x/<file>.png for the headless screenshots and
-// OUTDIR/2x/<file>.png for the window's frame. The game then only decodes
+// game (and of its English pictures, "en_<name>") from its SVG picture into
+// PNG pictures at the exact sizes the hosts draw them: OUTDIR/1x/<file>.png
+// for the headless screenshots and OUTDIR/2x/<file>.png for the window's
+// frame. The game then only decodes
 // them, and nothing is scaled when a sprite is drawn at its own size.
 //
 // The browser draws the SVG files themselves, and its XML parser refuses a
@@ -31,6 +32,7 @@
 
 #include "core/world.hpp"
 #include "game/game.hpp"
+#include "game/words/words.hpp"
 #include "platform/sdl_canvas.hpp"
 
 namespace {
@@ -157,11 +159,17 @@ int main(int argc, char** argv) {
     const fs::path svg_dir(argv[1]), out(argv[2]);
     vimbo::World world(vimbo::Ports{}, nullptr);
     vimbo::game::install(world);
+    // Every sprite, and the English pictures of those whose pictures hold words.
+    std::vector<const vimbo::SpriteInfo*> sprites = world.sprites();
+    const vimbo::game::EnglishLooks english;
+    for (const vimbo::SpriteInfo* s : world.sprites()) {
+        if (const vimbo::SpriteInfo& en = english.sprite(*s); &en != s) sprites.push_back(&en);
+    }
     std::vector<Job> jobs;
     for (const int d : kDensities) {
         std::error_code ec;
         fs::create_directories(out / (std::to_string(d) + "x"), ec);
-        for (const vimbo::SpriteInfo* s : world.sprites()) {
+        for (const vimbo::SpriteInfo* s : sprites) {
             for (int f = 0; f < s->frames; ++f) {
                 const std::string file = vimbo::picture_file(*s, f);
                 const bool sized = s->width > 0 && s->height > 0;

@@ -15,6 +15,10 @@ public:
     // The words to draw for a text the game draws: `drawn` itself when they
     // are the same.
     virtual std::string text(const std::string& font, const std::string& drawn) const = 0;
+    // The sprite to draw for a sprite the game draws (one whose picture holds
+    // words, drawn in the player's language): `s` itself by default. What is
+    // returned stays valid as long as the looks.
+    virtual const SpriteInfo& sprite(const SpriteInfo& s) const { return s; }
 };
 
 // A canvas that draws on another through looks.
@@ -24,11 +28,11 @@ public:
     void clear(Color c) override { to_.clear(c); }
     void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
                 double angle, double alpha) override {
-        to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha);
+        to_.sprite(looks_.sprite(s), frame, x, y, xscale, yscale, angle, alpha);
     }
     void sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w, double h,
                           double alpha) override {
-        to_.sprite_stretched(s, frame, x, y, w, h, alpha);
+        to_.sprite_stretched(looks_.sprite(s), frame, x, y, w, h, alpha);
     }
     void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
               bool outline) override {

@@ -134,6 +134,7 @@ public:
     // How the drawing is shown (the words' language); null: as the game
     // writes it. Never changes a rule or the trace.
     void set_looks(const Looks* looks) { looks_ = looks; }
+    const Looks* looks() const { return looks_; }
     // Calm motion: a background layer that the game keeps switching is drawn
     // changing at most once every kCalmFrames (a new screen's shows at once).
     // Only the drawing is calmer; the layers themselves change as before.

@@ -313,6 +313,16 @@ void append(PictureStore::Frames& to, const PictureStore::Frames& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// The sprites as the world's looks draw them (an English picture for one
+// that holds words).
+std::vector<const SpriteInfo*> as_shown(const World& world,
+                                        std::vector<const SpriteInfo*> sprites) {
+    if (const Looks* looks = world.looks()) {
+        for (const SpriteInfo*& s : sprites) s = &looks->sprite(*s);
+    }
+    return sprites;
+}
+
 }  // namespace
 
 void WindowHost::keep_pictures(const World& world) {
@@ -333,14 +343,17 @@ void WindowHost::keep_pictures(const World& world) {
         // it begins), how the next screens begin, the rest of what this one
         // may draw, and last what any screen may draw (the overlays). What
         // is left is decoded when first drawn.
-        std::vector<const SpriteInfo*> kept = world.sprites_drawn_on(screen);
-        const auto next = world.sprites_drawn_on(upcoming);
+        std::vector<const SpriteInfo*> kept = as_shown(world, world.sprites_drawn_on(screen));
+        const auto next = as_shown(world, world.sprites_drawn_on(upcoming));
         kept.insert(kept.end(), next.begin(), next.end());
         std::vector<const SpriteInfo*> now;
-        if (fresh) now = launching ? layout_sprites(world, screen) : world.sprites_in_drawing();
+        if (fresh) {
+            now = as_shown(world,
+                           launching ? layout_sprites(world, screen) : world.sprites_in_drawing());
+        }
         PictureStore::Frames ahead = PictureStore::frames_of(now);
         for (const std::string& s : world.screens_after(screen)) {
-            const auto begins = layout_sprites(world, s);
+            const auto begins = as_shown(world, layout_sprites(world, s));
             kept.insert(kept.end(), begins.begin(), begins.end());
             append(ahead, PictureStore::frames_of(begins));
         }

@@ -9,6 +9,9 @@
 #include <set>
 #include <string>
 
+#include "core/looks.hpp"
+#include "core/world.hpp"
+#include "game/game.hpp"
 #include "game/run/practice.hpp"
 #include "run_helpers.hpp"
 
@@ -80,6 +83,53 @@ TEST(Words, ThePlayersNameAndTheScoreAreNeverTranslated) {
     EXPECT_EQ(english.text("fnt_drawname", "GATO"), "GATO");
     EXPECT_EQ(english.text("fnt_ui", "GATO"), "CAT");
     EXPECT_EQ(english.text("fnt_ui", "SIN TRADUCIR"), "SIN TRADUCIR");
+}
+
+// The English looks draw the sprites whose pictures hold words with their
+// English pictures, and every other sprite as it is: the English sprite is
+// the same sprite (size, origin, frames, screens) under the name "en_<name>",
+// the same object each time it is asked for, and what a canvas is given.
+TEST(Words, TheEnglishLooksSwapExactlyTheSpritesWithEnglishPictures) {
+    World world(Ports{}, nullptr);
+    game::install(world);
+    const std::set<std::string_view> listed(game::english_pictures().begin(),
+                                            game::english_pictures().end());
+    EXPECT_EQ(listed.size(), game::english_pictures().size()) << "a sprite listed twice";
+    for (const std::string_view name : listed) {
+        EXPECT_NE(world.find_sprite(name), nullptr) << "no such sprite: " << name;
+    }
+    const game::EnglishLooks english;
+    std::size_t swapped = 0;
+    for (const SpriteInfo* s : world.sprites()) {
+        SCOPED_TRACE(s->name);
+        const SpriteInfo& shown = english.sprite(*s);
+        if (!listed.contains(s->name)) {
+            EXPECT_EQ(&shown, s);
+            continue;
+        }
+        ++swapped;
+        EXPECT_EQ(shown.name, "en_" + s->name);
+        EXPECT_EQ(shown.frames, s->frames);
+        EXPECT_EQ(shown.width, s->width);
+        EXPECT_EQ(shown.height, s->height);
+        EXPECT_EQ(shown.origin_x, s->origin_x);
+        EXPECT_EQ(shown.origin_y, s->origin_y);
+        EXPECT_EQ(shown.screens, s->screens);
+        EXPECT_EQ(&english.sprite(*s), &shown) << "a new copy each time";
+    }
+    EXPECT_EQ(swapped, listed.size());
+
+    // Through a canvas: the English looks draw the English picture, no looks the Spanish.
+    const SpriteInfo* pause = world.find_sprite("spr_pause");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(listed.contains("spr_pause"));
+    RecordingCanvas drawn;
+    LooksCanvas shown(drawn, english);
+    shown.sprite(*pause, 0, 0, 0, 1, 1, 0, 1);
+    shown.sprite_stretched(*pause, 0, 0, 0, 10, 10, 1);
+    ASSERT_EQ(drawn.lines.size(), 2U);
+    EXPECT_EQ(drawn.lines[0].rfind("sprite en_spr_pause 0 ", 0), 0U) << drawn.lines[0];
+    EXPECT_EQ(drawn.lines[1].rfind("stretched en_spr_pause 0 ", 0), 0U) << drawn.lines[1];
 }
 
 TEST_F(RunTest, TheDeviceBuzzesShortForACanTakenAndLongForAFailure) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/input_script.hpp"
 #include "core/world.hpp"
@@ -53,6 +54,29 @@ TEST(WindowPictures, NoScreenLoadsAPictureWhilePlaying) {
         drive.frames = room == "rm_title"  ? kTitleFrames
                        : room == "rm_game" ? kRunFrames  // the can is left alone: a loss
                                            : kGlanceFrames;
+        ASSERT_EQ(run_window(o, &drive), 0);
+        EXPECT_EQ(drive.late_picture_loads, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+}
+
+// In English the window draws the English pictures of the sprites that hold
+// words, and decodes those ahead in their place (on screens that call up no
+// overlay, which is decoded when called).
+TEST(WindowPictures, InEnglishTheEnglishPicturesAreDecodedAhead) {
+    const std::string tmpl = window_on_dummy_drivers();
+    ASSERT_FALSE(tmpl.empty());
+    for (const char* room : {"rm_title", "rm_menu", "rm_tutorial", "rm_score", "rm_music"}) {
+        SCOPED_TRACE(room);
+        Options o;
+        o.save_dir = tmpl;
+        o.seed = 3;
+        o.room = room;
+        o.lang = "en";
+        WindowDrive drive;
+        drive.settle = true;
+        drive.frames = std::string_view(room) == "rm_title" ? kTitleFrames : kGlanceFrames;
         ASSERT_EQ(run_window(o, &drive), 0);
         EXPECT_EQ(drive.late_picture_loads, 0);
     }

@@ -10,6 +10,7 @@ is given. Other keywords become attributes (opacity=0.5, transform="...").
 """
 
 import math
+import os
 import re
 from pathlib import Path
 from types import SimpleNamespace
@@ -315,9 +316,57 @@ GLYPHS = {
     "s": (4.2, "M4 4.8 C3 3.4 0.2 3.5 0.2 5.5 C0.2 7.3 4.2 6.6 4.2 8.5 C4.2 10.6 1 10.6 0 9.2"),
     "t": (3.2, "M1.2 1.4 L1.2 8.8 C1.2 10.3 2.5 10.3 3.2 9.8 M0 4.3 L3 4.3"),
     "u": (4.4, "M0 4 L0 7.8 C0 10.8 4.4 10.8 4.4 7.6 M4.4 4 L4.4 10"),
+    "n": (4.4, "M0 4 L0 10 M0 6.4 C0 3.2 4.4 3.2 4.4 6.4 L4.4 10"),
 }
 
 ACUTE = {"Á": "A", "É": "E", "Í": "I", "Ó": "O", "Ú": "U"}
+
+
+# ---------------------------------------------------------------- words
+# With VIMBO_ART_WORDS naming the game's words table (src/game/words/table.cpp),
+# every lettering is drawn in English: text(), measure() and has_accent() take
+# the Spanish and look it up there; digits stand for the table's "#" as the
+# game does. English wider than its Spanish is drawn smaller, to the Spanish's
+# width, unless a width is given or the script measured it to fit it itself. A lettering with words (two letters or more:
+# a lone letter is a letter tile's) that the table lacks is drawn as it is and
+# its Spanish is added to the file VIMBO_ART_MISSING names, if any.
+
+_PAIR = re.compile(r'\{\s*"((?:[^"\\]|\\.)*)"\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}')
+_DIGITS = re.compile(r"[0-9]+")
+_table = None
+_measured = set()  # measured by a script, which fits the English itself
+
+
+def _unescape(s):
+    return re.sub(r"\\(.)", r"\1", s)
+
+
+def words_table(path):
+    """The {Spanish: English} pairs of the C++ words table at path."""
+    text = Path(path).read_text(encoding="utf-8")
+    return {_unescape(a): _unescape(b) for a, b in _PAIR.findall(text)}
+
+
+def _english(s):
+    global _table
+    if _table is None:
+        _table = words_table(os.environ["VIMBO_ART_WORDS"])
+    if s in _table:
+        return _table[s]
+    numbers = _DIGITS.findall(s)
+    shape = _DIGITS.sub("#", s)
+    if numbers and shape in _table:
+        it = iter(numbers)
+        return re.sub("#", lambda m: next(it, "#"), _table[shape])
+    if sum(c.isalpha() for c in s) > 1 and os.environ.get("VIMBO_ART_MISSING"):
+        with open(os.environ["VIMBO_ART_MISSING"], "a", encoding="utf-8") as f:
+            f.write(s + "\n")
+    return s
+
+
+def words(s):
+    """The lettering to draw for s: s itself, or its English when asked for."""
+    return _english(s) if os.environ.get("VIMBO_ART_WORDS") else s
 
 
 def _glyph(ch):
@@ -335,7 +384,7 @@ def _glyph(ch):
 
 def has_accent(s):
     """True when s has a mark above its capitals (the caption sits a little lower)."""
-    return any(c in ACUTE or c == "Ñ" for c in s)
+    return any(c in ACUTE or c == "Ñ" for c in words(s))
 
 
 _TOK = re.compile(r"[MLCQZ]|-?\d+(?:\.\d+)?")
@@ -360,6 +409,11 @@ GAP = 1.1  # extra space between glyphs
 
 def measure(s, cap, weight=WEIGHT, gap=GAP):
     """Visual width in px of s at the given cap height."""
+    _measured.add(s)
+    return _measure(words(s), cap, weight, gap)
+
+
+def _measure(s, cap, weight=WEIGHT, gap=GAP):
     k = cap / 10
     w = sum(_glyph(c)[0] for c in s) + (len(s) - 1) * (weight + gap)
     return (w + weight) * k
@@ -375,10 +429,13 @@ def text(s, cx, cy, cap, fill=WHITE, outline=INK, ow=None, weight=WEIGHT, gap=GA
     shadow: a colour for an offset copy under everything (shadow_dx, shadow_dy).
     shade: a second colour inside the strokes, towards the bottom right, for lettering
     that should look solid; highlight: a thin bright line towards the top left."""
-    if maxw is not None and measure(s, cap, weight, gap) > maxw:
-        cap = cap * maxw / measure(s, cap, weight, gap)
+    if maxw is None and s not in _measured and words(s) != s:
+        maxw = _measure(s, cap, weight, gap)
+    s = words(s)
+    if maxw is not None and _measure(s, cap, weight, gap) > maxw:
+        cap = cap * maxw / _measure(s, cap, weight, gap)
     k = cap / 10
-    total = measure(s, cap, weight, gap)
+    total = _measure(s, cap, weight, gap)
     x = cx - total / 2 + weight * k / 2 if anchor == "middle" else cx + weight * k / 2
     y = cy - cap / 2
     parts = []

@@ -1,6 +1,7 @@
 #include "game/words/words.hpp"
 
 #include <cctype>
+#include <unordered_set>
 
 namespace vimbo::game {
 namespace {
@@ -25,6 +26,15 @@ std::string as_template(const std::string& text, std::vector<std::string>& numbe
         out += '#';
     }
     return out;
+}
+
+bool has_english_pictures(std::string_view sprite) {
+    static const auto* names = [] {
+        auto* set = new std::unordered_set<std::string_view>();
+        for (const std::string_view n : english_pictures()) set->insert(n);
+        return set;
+    }();
+    return names->contains(sprite);
 }
 
 const std::unordered_map<std::string_view, std::string_view>& table() {
@@ -82,6 +92,13 @@ std::string EnglishLooks::text(const std::string& font, const std::string& drawn
     if (known_.size() >= kMostRemembered) known_.clear();
     known_.emplace(drawn, english);
     return english;
+}
+
+const SpriteInfo& EnglishLooks::sprite(const SpriteInfo& s) const {
+    if (!has_english_pictures(s.name)) return s;
+    auto [it, fresh] = sprites_.try_emplace(s.name, s);
+    if (fresh) it->second.name = std::string(kEnglishPicture) + s.name;
+    return it->second;
 }
 
 }  // namespace vimbo::game

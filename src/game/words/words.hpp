@@ -36,13 +36,24 @@ bool is_free_text_font(std::string_view font);
 // Numbers in the text stand for the table's "#".
 bool find_english(const std::string& spanish, std::string& english);
 
-// Draws the game's texts in English.
+// The sprites whose pictures hold words: each has its English pictures under
+// the name "en_<name>" (drawn by tools/art/build_all.py, which writes this
+// list in pictures.cpp).
+const std::vector<std::string_view>& english_pictures();
+inline constexpr std::string_view kEnglishPicture = "en_";
+
+// Draws the game's texts in English, and the sprites of english_pictures()
+// with their English pictures.
 class EnglishLooks final : public Looks {
 public:
     std::string text(const std::string& font, const std::string& drawn) const override;
+    const SpriteInfo& sprite(const SpriteInfo& s) const override;
 
 private:
     mutable std::unordered_map<std::string, std::string> known_;  // drawn before
+    // The English sprites given so far, by the name of the Spanish one (a
+    // map's entries stay where they are as it grows).
+    mutable std::unordered_map<std::string, SpriteInfo> sprites_;
 };
 
 }  // namespace vimbo::game
