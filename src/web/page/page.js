@@ -343,14 +343,35 @@
     },
     arrived(name, samples) {
       if (!this.ctx) { this.samples.set(name, samples); return; }
-      const buffer = this.ctx.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
-      const data = buffer.getChannelData(0);
-      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
-      this.buffers.set(name, buffer);
-      const v = this.voices.get(name);
-      if (v && !v.paused && !v.src) this.start(v, this.elapsed(v));
+      soundBuffer(this.ctx, samples).then((buffer) => {
+        this.buffers.set(name, buffer);
+        const v = this.voices.get(name);
+        if (v && !v.paused && !v.src) this.start(v, this.elapsed(v));
+      });
     },
   });
+
+  // A sound's samples as an audio buffer, converted a slice at a time, the
+  // page's thread given back between slices (a song's samples at once held
+  // it for a long task on a phone); one sound after another, in the order
+  // they arrived.
+  const SAMPLES_PER_SLICE = 1 << 17;
+  let converting = Promise.resolve();
+  function soundBuffer(ctx, samples) {
+    const buffer = ctx.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
+    const data = buffer.getChannelData(0);
+    converting = converting.then(() => new Promise((done) => {
+      let at = 0;
+      const slice = () => {
+        const end = Math.min(samples.length, at + SAMPLES_PER_SLICE);
+        for (; at < end; ++at) data[at] = samples[at] / 32768;
+        if (at < samples.length) setTimeout(slice, 0);
+        else done(buffer);
+      };
+      slice();
+    }));
+    return converting;
+  }
 
   // The synthesized sounds kept in the browser's storage (the Cache API) for
   // the next visit: the game's list of sounds, then each one's samples. A
