@@ -129,11 +129,36 @@
     p.ready = false;
     p.img = new Image();
     p.loaded = new Promise((done) => {
-      p.img.onload = () => { p.w = p.img.naturalWidth; p.h = p.img.naturalHeight; p.ready = true; done(); };
+      p.img.onload = () => { p.w = p.img.naturalWidth; p.h = p.img.naturalHeight; p.ready = true; rasterize(p); done(); };
       p.img.onerror = () => { warn(`sprite ${file}: not a picture; drawing a placeholder`); p.img = null; p.ready = true; done(); };
     });
     p.img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
     return p;
+  }
+
+  // A picture drawn as its SVG is drawn anew by the browser each time (a
+  // long task on a phone for a screen of pictures): it is drawn once, at the
+  // canvas's density, into a bitmap that frames then copy. Until the bitmap
+  // is in (and after the density changes, until the next one is), the SVG
+  // is drawn as before.
+  function rasterize(p) {
+    if (!p.img || typeof createImageBitmap !== 'function') return;
+    const at = density;
+    p.rasterizing = at;
+    createImageBitmap(p.img, {
+      resizeWidth: Math.max(1, Math.round(p.w * at)),
+      resizeHeight: Math.max(1, Math.round(p.h * at)),
+      resizeQuality: 'high',
+    }).then((bitmap) => {
+      if (p.bitmap) p.bitmap.close();
+      p.bitmap = bitmap;
+      p.bitmapAt = at;
+    }).catch(() => {});
+  }
+  function drawable(p) {
+    if (p.bitmap && p.bitmapAt === density) return p.bitmap;
+    if (p.rasterizing !== density) rasterize(p);
+    return p.img;
   }
 
   page.image = function (file) {
@@ -175,7 +200,7 @@
     ctx.translate(-ox + w / 2, -oy + h / 2);
     if (flipX || flipY) ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
     if (p.img) {
-      ctx.drawImage(p.img, -w / 2, -h / 2, w, h);
+      ctx.drawImage(drawable(p), -w / 2, -h / 2, w, h);
     } else {
       ctx.strokeStyle = PLACEHOLDER;
       ctx.lineWidth = 3;
