@@ -15,10 +15,11 @@
 // Each figure is printed beside its goal. The machine may be shared and
 // noisy: medians are printed where one slow moment says nothing.
 //
-//   vimbo_bench [--quick] [--window] [--at 1|2] [--tour]
+//   vimbo_bench [--quick] [--window] [--at 1|2] [--tour] [--first]
 //      --quick runs shorter headless runs, --window only the window's
 //      figures, --at the window at one density, --tour only prints the
-//      tour's screens
+//      tour's screens, --first only the window's first frames (of more
+//      launches, for a median on a loaded machine)
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -68,6 +69,7 @@ constexpr int kWarmDraws = 5;  // drawings of a sampled frame, after the first
 constexpr int kWindowWidth = 600, kWindowHeight = 1000;
 constexpr std::uint64_t kSeed = 1;
 constexpr int kLaunches = 7;
+constexpr int kFirstOnlyLaunches = 15;
 
 // ------------------------------------------------------------ drawing
 // Draws world frames in software the way the hosts do.
@@ -372,6 +374,10 @@ int main(int argc, char** argv) {
     if (const auto at = std::find(args.begin(), args.end(), "--at");
         at != args.end() && at + 1 != args.end()) {
         only = std::atoi(at[1].c_str());
+    }
+    if (given("--first")) {
+        return window_figures(work, tour_script, tour_frames, kFirstOnlyLaunches, only, false) ? 0
+                                                                                               : 1;
     }
     const bool window_ok = window_figures(work, tour_script, tour_frames, kLaunches, only);
     if (given("--window")) return window_ok ? 0 : 1;

@@ -261,8 +261,12 @@ void Player::tour(std::ostream& log) {
         for (const auto& [x, y, screen] : kMinigames) {
             tap_at(x, y);
             if (!on(screen)) continue;
+            // The rule card: the touch that takes it away starts the play,
+            // which ends with its results panel (and its OTRA VEZ).
+            wait(kLook);
+            tap("mini_rules");
             bool tapped = false;
-            for (int i = 0; i < kMinigameLimit && !world_->exists("mini_back"); ++i) {
+            for (int i = 0; i < kMinigameLimit && !world_->exists("mini_again"); ++i) {
                 if (throw_up("mini_basketcan_1") || throw_up("mini_basketcan_2")) continue;
                 if (!tapped && tap("mini_can_western")) {
                     tapped = true;

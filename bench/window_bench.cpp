@@ -183,7 +183,7 @@ std::optional<Report> play(const fs::path& game, const std::string& display, con
 }  // namespace
 
 bool window_figures(const fs::path& work, const std::string& tour_script, std::int64_t tour_frames,
-                    int launches, int only) {
+                    int launches, int only, bool tour_too) {
     const fs::path game = own_folder() / "vimbo";
     bool ok = true;
     for (const Density& d : kDensities) {
@@ -214,6 +214,7 @@ bool window_figures(const fs::path& work, const std::string& tour_script, std::i
                     first.front(), first.back(), first.size());
         row("first frame of the title from before exec, median", median(first), "ms",
             kFirstFrameGoalMs, true);
+        if (!tour_too) continue;
 
         const auto tour =
             play(game, x.display(), work / "window-save", tour_script, tour_frames, work);

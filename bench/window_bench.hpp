@@ -13,9 +13,9 @@ namespace vimbo::bench {
 // played at the game's pace, each screen's median, 99th percentile and worst
 // whole-frame processor time of the game thread, the frames over one frame's
 // time, and the peak memory. `tour_script` is the tour's input script.
-// `only` picks one density (0: both). Prints each figure beside its goal;
-// false when a figure could not be had.
+// `only` picks one density (0: both); `tour` false: the first frames only.
+// Prints each figure beside its goal; false when a figure could not be had.
 bool window_figures(const std::filesystem::path& work, const std::string& tour_script,
-                    std::int64_t tour_frames, int launches, int only = 0);
+                    std::int64_t tour_frames, int launches, int only = 0, bool tour = true);
 
 }  // namespace vimbo::bench

@@ -28,6 +28,7 @@
 #include "platform/resolver.hpp"
 #include "platform/sdl_canvas.hpp"
 #include "platform/sdl_dialogs.hpp"
+#include "platform/sdl_pixels.hpp"
 #include "platform/sdl_sound.hpp"
 #include "platform/system_clock.hpp"
 
@@ -56,6 +57,8 @@ constexpr std::size_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kPictureBudget1x = 28 * kMegabyte;
 constexpr std::size_t kPictureBudget2x = 44 * kMegabyte;
 constexpr double kFitShare = 0.92;
+// The pictures' format of SDL's software renderer.
+constexpr Uint32 kGuessedFormat = SDL_PIXELFORMAT_ARGB8888;
 // The `which` of the mouse events that SDL makes from touches (its
 // SDL_TOUCH_MOUSEID).
 constexpr Uint32 kTouchMouse = 0xFFFFFFFFU;  // of the screen that the first window may take
@@ -134,6 +137,8 @@ private:
     SDL_FingerID finger_ = 0;
     unsigned shift_keys_ = 0;  // bit 0 left, bit 1 right
     bool sdl_started_ = false;
+    // The first screen's pictures, decoded while the window opens.
+    std::unique_ptr<PictureHeadStart> head_start_;
 };
 
 WindowHost::~WindowHost() {
@@ -194,6 +199,14 @@ bool WindowHost::open_window() {
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
     canvas_->pictures().set_budget(density_ == kSharpDensity ? kPictureBudget2x : kPictureBudget1x);
+    if (head_start_) {
+        if (density_ == kSharpDensity) {
+            canvas_->pictures().take_head_start(*head_start_);
+            head_start_.reset();
+        } else {
+            head_start_->cancel();  // what it is decoding now is dropped after the first frame
+        }
+    }
     return true;
 }
 
@@ -395,6 +408,8 @@ void WindowHost::render(const World& world, const std::function<void(Canvas&)>& 
         dialogs_->draw(*canvas_);
         SDL_RenderPresent(renderer_);
     }
+    // A head start for another density goes once its threads have ended.
+    if (head_start_ && head_start_->ended()) head_start_.reset();
 }
 
 bool WindowHost::show_replay(const std::string& text, Sound* sound) {
@@ -477,12 +492,15 @@ int WindowHost::run() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "vimbo: cannot start SDL (" << SDL_GetError() << ")\n";
-        return 1;
-    }
-    sdl_started_ = true;
-    if (!options_.replay.empty()) return run_replay_file();
+    const auto start_video = [this] {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "vimbo: cannot start SDL (" << SDL_GetError() << ")\n";
+            return false;
+        }
+        sdl_started_ = true;
+        return true;
+    };
+    if (!options_.replay.empty()) return start_video() ? run_replay_file() : 1;
     // A folder that cannot be used does not stop the game: it plays on and
     // keeps this session's saves in memory only.
     const auto save_dir = prepare_save_dir(options_, std::cerr, "; playing on without saving");
@@ -508,23 +526,35 @@ int WindowHost::run() {
 
     game::Game game;
     World world(ports, &game);
-    // The pictures' workers decode the world's sprites: they stop before the
-    // world goes.
+    // The pictures' workers (and a head start's) decode the world's sprites:
+    // they stop before the world goes.
     struct StopPictures {
         WindowHost& host;
         ~StopPictures() {
+            host.head_start_.reset();
             if (host.canvas_) host.canvas_->pictures().stop();
         }
     } stop_pictures{*this};
     if (!launch(world, game, options_, clock, std::cerr)) return 2;
-    if (!open_window()) return 1;
-    // Letter and digit keys type (the name keyboard); a phone's own screen
-    // keyboard is not brought up for it.
-    if (SDL_HasScreenKeyboardSupport() == SDL_FALSE) SDL_StartTextInput();
     // The decoded pictures are freed as soon as their textures are made; by
     // default the C library would raise its threshold for own pages after the
     // first such free and keep the memory of later ones.
     mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
+    // Starting the video and opening the window take a while: the first
+    // screen's first pictures are decoded meanwhile, for the density of most
+    // desktops and the software renderer's format (dropped if the window
+    // picks others).
+    PictureStore::Frames first_pictures;
+    for (const SpriteInfo* sprite : layout_sprites(world, world.upcoming_screen())) {
+        first_pictures.emplace_back(sprite, 0);
+    }
+    head_start_ = std::make_unique<PictureHeadStart>(assets, kSharpDensity, kGuessedFormat,
+                                                     pixels::without_alpha(kGuessedFormat),
+                                                     std::move(first_pictures));
+    if (!start_video() || !open_window()) return 1;
+    // Letter and digit keys type (the name keyboard); a phone's own screen
+    // keyboard is not brought up for it.
+    if (SDL_HasScreenKeyboardSupport() == SDL_FALSE) SDL_StartTextInput();
     keep_pictures(world);
 
     if (drive_ != nullptr) return run_driven(world);

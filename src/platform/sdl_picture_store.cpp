@@ -53,39 +53,97 @@ PictureStore::~PictureStore() {
     stop_workers();
 }
 
-PictureStore::Decoded PictureStore::decode(const SpriteInfo& s, int frame) const {
-    const std::string file = picture_file(s, frame);
+namespace {
+
+// The SVG drawn at `density` (null when there is none).
+SDL_Surface* rasterized(const std::string& assets, double density, const SpriteInfo& s,
+                        const std::string& file) {
     const bool sized = s.width > 0 && s.height > 0;
+    SDL_Surface* surface = nullptr;
+    const std::string svg = assets + "/sprites/" + file + ".svg";
+    if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
+        surface = sized ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(s.width * density)),
+                                              static_cast<int>(std::lround(s.height * density)))
+                        : IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+    }
+    return surface;
+}
+
+}  // namespace
+
+PictureStore::Decoded PictureStore::decode(const std::string& asset_dir, double density,
+                                           Uint32 format, Uint32 opaque_format, const SpriteInfo& s,
+                                           int frame) {
+    const std::string file = picture_file(s, frame);
     SDL_Surface* surface = nullptr;
     // The build draws the pictures at the densities of the hosts' frames.
     for (const int d : kPreparedDensities) {
-        if (density_ != d || surface != nullptr) continue;
-        const std::string png = assets_ + "/sprites/" + std::to_string(d) + "x/" + file + ".png";
+        if (density != d || surface != nullptr) continue;
+        const std::string png = asset_dir + "/sprites/" + std::to_string(d) + "x/" + file + ".png";
         surface = IMG_Load(png.c_str());
     }
-    if (surface == nullptr) surface = rasterized(s, file, sized);
+    if (surface == nullptr) surface = rasterized(asset_dir, density, s, file);
     Decoded d;
     if (surface == nullptr) return d;
     d.full_w = surface->w;
     d.full_h = surface->h;
     SDL_Rect part{};
-    d.surface = pixels::visible_in_texture_format(surface, format_, opaque_format_, part);
+    d.surface = pixels::visible_in_texture_format(surface, format, opaque_format, part);
     d.left = part.x;
     d.top = part.y;
     return d;
 }
 
-SDL_Surface* PictureStore::rasterized(const SpriteInfo& s, const std::string& file,
-                                      bool sized) const {
-    SDL_Surface* surface = nullptr;
-    const std::string svg = assets_ + "/sprites/" + file + ".svg";
-    if (SDL_RWops* rw = SDL_RWFromFile(svg.c_str(), "rb")) {
-        surface = sized ? IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::lround(s.width * density_)),
-                                              static_cast<int>(std::lround(s.height * density_)))
-                        : IMG_LoadSizedSVG_RW(rw, 0, 0);
-        SDL_RWclose(rw);
+PictureHeadStart::PictureHeadStart(std::string asset_dir, double density, Uint32 format,
+                                   Uint32 opaque_format, PictureStore::Frames frames)
+    : assets_(std::move(asset_dir)),
+      density_(density),
+      format_(format),
+      opaque_format_(opaque_format),
+      frames_(std::move(frames)),
+      decoded_(frames_.size()) {
+    const unsigned cores = std::max(2U, std::thread::hardware_concurrency());
+    const std::size_t n = std::min<std::size_t>({cores - 1, kMaxPreparingThreads, frames_.size()});
+    started_ = n;
+    for (std::size_t i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+}
+
+PictureHeadStart::~PictureHeadStart() {
+    cancel();
+    finish();
+    for (PictureStore::Decoded& d : decoded_) SDL_FreeSurface(d.surface);
+}
+
+void PictureHeadStart::work() {
+    for (std::size_t i = next_++; i < frames_.size(); i = next_++) {
+        const auto& [sprite, frame] = frames_[i];
+        decoded_[i] =
+            PictureStore::decode(assets_, density_, format_, opaque_format_, *sprite, frame);
     }
-    return surface;
+    ++ended_;
+}
+
+void PictureHeadStart::finish() {
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+}
+
+void PictureStore::take_head_start(PictureHeadStart& head_start) {
+    head_start.finish();
+    const bool fits = head_start.density_ == density_ && head_start.format_ == format_ &&
+                      head_start.opaque_format_ == opaque_format_;
+    for (std::size_t i = 0; i < head_start.frames_.size(); ++i) {
+        Decoded& d = head_start.decoded_[i];
+        const auto& [sprite, frame] = head_start.frames_[i];
+        // A picture not decoded (cancelled, or missing) is decoded as usual.
+        if (fits && d.surface != nullptr && !holds(*sprite, frame)) {
+            adopt(pictures_[{sprite->name, frame}], *sprite, frame, d);
+        } else {
+            SDL_FreeSurface(d.surface);
+        }
+        d.surface = nullptr;
+    }
 }
 
 void PictureStore::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded) {

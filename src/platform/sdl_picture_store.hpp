@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -82,8 +83,17 @@ struct Picture {
     std::int64_t last_drawn = 0;  // the store's frame count when it was last drawn
 };
 
+class PictureHeadStart;
+
 class PictureStore {
 public:
+    // A decoded picture: the part of it that is not fully transparent, and
+    // where that part lies in the whole picture, in pixels.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        int left = 0, top = 0, full_w = 0, full_h = 0;
+    };
+
     // `format` and `opaque_format` are the textures' formats (with alpha, and
     // for wholly opaque pictures without).
     PictureStore(SDL_Renderer* renderer, std::string asset_dir, double density, Uint32 format,
@@ -140,14 +150,19 @@ public:
     // A picture changed its bytes (a faded copy or pieces were made).
     void grew(Picture& pic, std::size_t more);
 
+    // Holds the pictures a head start has decoded, when they were decoded for
+    // this store's density and formats (else they are dropped); waits for
+    // the head start to end first.
+    void take_head_start(PictureHeadStart& head_start);
+
+    // The picture's pixels at `density`: the PNG drawn at build time when
+    // there is one, else the SVG, already in the pixel format of its
+    // texture. Safe on any thread.
+    static Decoded decode(const std::string& asset_dir, double density, Uint32 format,
+                          Uint32 opaque_format, const SpriteInfo& s, int frame);
+
 private:
     using Key = std::pair<std::string, int>;  // sprite name, frame
-    // A decoded picture: the part of it that is not fully transparent, and
-    // where that part lies in the whole picture, in pixels.
-    struct Decoded {
-        SDL_Surface* surface = nullptr;
-        int left = 0, top = 0, full_w = 0, full_h = 0;
-    };
     struct Job {
         const SpriteInfo* sprite;
         int frame;
@@ -158,12 +173,10 @@ private:
         Decoded decoded;
     };
 
-    // The picture's pixels at this store's density: the PNG drawn at build
-    // time when there is one, else the SVG, already in the pixel format of
-    // its texture. Safe on any thread.
-    Decoded decode(const SpriteInfo& s, int frame) const;
-    // The SVG drawn at this store's density (null when there is none).
-    SDL_Surface* rasterized(const SpriteInfo& s, const std::string& file, bool sized) const;
+    // The picture's pixels at this store's density and in its formats.
+    Decoded decode(const SpriteInfo& s, int frame) const {
+        return decode(assets_, density_, format_, opaque_format_, s, frame);
+    }
     void adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded);
     // Makes room for `more` bytes: frees the pictures drawn longest ago and
     // not in the last few frames. False when there is not room enough.
@@ -207,6 +220,40 @@ private:
     std::size_t waiting_bytes_ = 0;  // of the pictures in `done_`
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+};
+
+// The first screen's pictures decoded while the window and its renderer are
+// being made (which takes a while on a desktop), on threads of its own, for
+// a density and formats guessed before the window says which: a store made
+// later takes them when they match (`PictureStore::take_head_start`).
+class PictureHeadStart {
+public:
+    PictureHeadStart(std::string asset_dir, double density, Uint32 format, Uint32 opaque_format,
+                     PictureStore::Frames frames);
+    ~PictureHeadStart();
+    PictureHeadStart(const PictureHeadStart&) = delete;
+    PictureHeadStart& operator=(const PictureHeadStart&) = delete;
+
+    // The pictures not started yet are not decoded (the guess was wrong).
+    void cancel() { next_.store(frames_.size()); }
+    // Waits until the threads have ended.
+    void finish();
+    // Whether they have (nothing would wait for them).
+    bool ended() const { return ended_.load() == started_; }
+
+private:
+    friend class PictureStore;
+    void work();
+
+    std::string assets_;
+    double density_;
+    Uint32 format_, opaque_format_;
+    PictureStore::Frames frames_;
+    std::vector<PictureStore::Decoded> decoded_;  // one per frame, in their order
+    std::atomic<std::size_t> next_{0};            // the next frame to decode
+    std::atomic<std::size_t> ended_{0};           // threads that have ended
+    std::size_t started_ = 0;                     // of them
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace vimbo

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_pixels.hpp"
 
 namespace vimbo {
 namespace {
@@ -186,6 +187,66 @@ TEST_F(PictureKeeping, ReadyWaitsOnlyForTheFramesAskedFor) {
     EXPECT_FALSE(store.holds(a_, 0));
     canvas_->sprite(a_, 2, 10, 10, 1, 1, 0, 1);
     EXPECT_EQ(store.late_loads(), 0);
+}
+
+// The colour drawn at (20, 20) after the frames drawn so far.
+std::vector<Uint8> pixel_at_20(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RenderFlush(renderer);
+    const auto* px = static_cast<const Uint8*>(surface->pixels) + 20 * surface->pitch + 20 * 4;
+    return {px[0], px[1], px[2], px[3]};
+}
+
+TEST_F(PictureKeeping, AHeadStartsPicturesAreReadyBeforeTheFirstFrame) {
+    const Uint32 format = picture_format(renderer_);
+    PictureHeadStart head_start(assets_.string(), 1.0, format, pixels::without_alpha(format),
+                                {{&a_, 0}, {&b_, 1}});
+    PictureStore& store = canvas_->pictures();
+    store.take_head_start(head_start);
+    EXPECT_TRUE(store.holds(a_, 0));
+    EXPECT_TRUE(store.holds(b_, 1));
+    // The screen keeps them and waits for nothing: they are drawn at once,
+    // as a picture decoded by the store is.
+    store.keep({&a_, &b_}, {});
+    store.ready(PictureStore::Frames{{&a_, 0}, {&b_, 1}}, false);
+    canvas_->sprite(a_, 0, 10, 10, 1, 1, 0, 1);
+    const auto from_head_start = pixel_at_20(renderer_, surface_);
+    canvas_->sprite(b_, 1, 10, 10, 1, 1, 0, 1);
+    EXPECT_EQ(store.late_loads(), 0);
+    canvas_->keep({&b_});
+    canvas_->sprite(a_, 0, 10, 10, 1, 1, 0, 1);  // decoded by the store this time
+    EXPECT_EQ(store.late_loads(), 1);
+    EXPECT_EQ(pixel_at_20(renderer_, surface_), from_head_start);
+    EXPECT_GT(from_head_start[0], 200);  // red, frame 0
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(PictureKeeping, AHeadStartForAnotherDensityIsDropped) {
+    const Uint32 format = picture_format(renderer_);
+    PictureHeadStart head_start(assets_.string(), 2.0, format, pixels::without_alpha(format),
+                                {{&a_, 0}});
+    PictureStore& store = canvas_->pictures();
+    store.take_head_start(head_start);
+    EXPECT_FALSE(store.holds(a_, 0));
+    // Drawn anyway, at the store's own density.
+    canvas_->sprite(a_, 0, 10, 10, 1, 1, 0, 1);
+    EXPECT_EQ(store.late_loads(), 1);
+    EXPECT_GT(pixel_at_20(renderer_, surface_)[0], 200);
+}
+
+TEST_F(PictureKeeping, ACancelledHeadStartEndsAndGivesNothing) {
+    const Uint32 format = picture_format(renderer_);
+    PictureHeadStart head_start(assets_.string(), 1.0, format, pixels::without_alpha(format),
+                                PictureStore::frames_of({&a_, &b_}));
+    head_start.cancel();
+    head_start.finish();
+    EXPECT_TRUE(head_start.ended());
+    // What was decoded before the cancel is still good; the rest is decoded
+    // by the store.
+    canvas_->pictures().take_head_start(head_start);
+    canvas_->prepare({&a_, &b_});
+    draw_every_frame(a_);
+    draw_every_frame(b_);
+    EXPECT_EQ(canvas_->late_loads(), 0);
 }
 
 }  // namespace

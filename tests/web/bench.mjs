@@ -104,6 +104,12 @@ const audit = (id) => lh.audits[id] || {};
 const painted = audit('first-contentful-paint').numericValue || 0;
 const longTasks = ((audit('long-tasks').details || {}).items || []).filter((t) => t.startTime >= painted);
 const longest = longTasks.reduce((m, t) => Math.max(m, t.duration), 0);
+// --long-tasks 1: each long task after the first frame, with its script.
+if (opts['long-tasks']) {
+  for (const t of longTasks) console.log(`  long task at ${t.startTime.toFixed(0)} ms: ${t.duration.toFixed(0)} ms, ${t.url}`);
+  const breakdown = ((audit('mainthread-work-breakdown').details || {}).items || []);
+  for (const b of breakdown) console.log(`  main thread: ${b.groupLabel || b.group} ${b.duration.toFixed(0)} ms`);
+}
 const lhFigures = {
   blocking: audit('total-blocking-time').numericValue,
   interactive: audit('interactive').numericValue,

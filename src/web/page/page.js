@@ -133,11 +133,36 @@
     p.ready = false;
     p.img = new Image();
     p.loaded = new Promise((done) => {
-      p.img.onload = () => { p.w = p.img.naturalWidth; p.h = p.img.naturalHeight; p.ready = true; done(); };
+      p.img.onload = () => { p.w = p.img.naturalWidth; p.h = p.img.naturalHeight; p.ready = true; rasterize(p); done(); };
       p.img.onerror = () => { warn(`sprite ${file}: not a picture; drawing a placeholder`); p.img = null; p.ready = true; done(); };
     });
     p.img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
     return p;
+  }
+
+  // A picture drawn as its SVG is drawn anew by the browser each time (a
+  // long task on a phone for a screen of pictures): it is drawn once, at the
+  // canvas's density, into a bitmap that frames then copy. Until the bitmap
+  // is in (and after the density changes, until the next one is), the SVG
+  // is drawn as before.
+  function rasterize(p) {
+    if (!p.img || typeof createImageBitmap !== 'function') return;
+    const at = density;
+    p.rasterizing = at;
+    createImageBitmap(p.img, {
+      resizeWidth: Math.max(1, Math.round(p.w * at)),
+      resizeHeight: Math.max(1, Math.round(p.h * at)),
+      resizeQuality: 'high',
+    }).then((bitmap) => {
+      if (p.bitmap) p.bitmap.close();
+      p.bitmap = bitmap;
+      p.bitmapAt = at;
+    }).catch(() => {});
+  }
+  function drawable(p) {
+    if (p.bitmap && p.bitmapAt === density) return p.bitmap;
+    if (p.rasterizing !== density) rasterize(p);
+    return p.img;
   }
 
   page.image = function (file) {
@@ -179,7 +204,7 @@
     ctx.translate(-ox + w / 2, -oy + h / 2);
     if (flipX || flipY) ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
     if (p.img) {
-      ctx.drawImage(p.img, -w / 2, -h / 2, w, h);
+      ctx.drawImage(drawable(p), -w / 2, -h / 2, w, h);
     } else {
       ctx.strokeStyle = PLACEHOLDER;
       ctx.lineWidth = 3;
@@ -347,14 +372,35 @@
     },
     arrived(name, samples) {
       if (!this.ctx) { this.samples.set(name, samples); return; }
-      const buffer = this.ctx.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
-      const data = buffer.getChannelData(0);
-      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
-      this.buffers.set(name, buffer);
-      const v = this.voices.get(name);
-      if (v && !v.paused && !v.src) this.start(v, this.elapsed(v));
+      soundBuffer(this.ctx, samples).then((buffer) => {
+        this.buffers.set(name, buffer);
+        const v = this.voices.get(name);
+        if (v && !v.paused && !v.src) this.start(v, this.elapsed(v));
+      });
     },
   });
+
+  // A sound's samples as an audio buffer, converted a slice at a time, the
+  // page's thread given back between slices (a song's samples at once held
+  // it for a long task on a phone); one sound after another, in the order
+  // they arrived.
+  const SAMPLES_PER_SLICE = 1 << 17;
+  let converting = Promise.resolve();
+  function soundBuffer(ctx, samples) {
+    const buffer = ctx.createBuffer(1, Math.max(1, samples.length), SAMPLE_RATE);
+    const data = buffer.getChannelData(0);
+    converting = converting.then(() => new Promise((done) => {
+      let at = 0;
+      const slice = () => {
+        const end = Math.min(samples.length, at + SAMPLES_PER_SLICE);
+        for (; at < end; ++at) data[at] = samples[at] / 32768;
+        if (at < samples.length) setTimeout(slice, 0);
+        else done(buffer);
+      };
+      slice();
+    }));
+    return converting;
+  }
 
   // The synthesized sounds kept in the browser's storage (the Cache API) for
   // the next visit: the game's list of sounds, then each one's samples. A
