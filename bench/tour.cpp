@@ -54,14 +54,6 @@ std::pair<double, double> keyboard_key(char ch) {
 // What a good player taps in the arcade: every can, never a cat.
 constexpr const char* kCans[] = {"game_can", "game_can_falsecat"};
 
-InputEvent touch(InputEvent::Type type, double x, double y) {
-    InputEvent e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 }  // namespace
 
 void plant_unlocked_save(IniStore& ini) {
@@ -110,8 +102,8 @@ bool Player::tap(const char* kind) {
     if (e == nullptr) return false;
     const Box b = e->box();
     const double x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
-    step({touch(InputEvent::Type::down, x, y)});
-    step({touch(InputEvent::Type::up, x, y)});
+    step({InputEvent::touch(InputEvent::Type::down, x, y)});
+    step({InputEvent::touch(InputEvent::Type::up, x, y)});
     return true;
 }
 
@@ -152,8 +144,8 @@ bool Player::lose_and_leave(std::ostream& log) {
 }
 
 bool Player::tap_at(double x, double y) {
-    step({touch(InputEvent::Type::down, x, y)});
-    step({touch(InputEvent::Type::up, x, y)});
+    step({InputEvent::touch(InputEvent::Type::down, x, y)});
+    step({InputEvent::touch(InputEvent::Type::up, x, y)});
     return true;
 }
 
@@ -163,10 +155,10 @@ bool Player::throw_up(const char* kind) {
     Entity* e = world_->first(kind);
     if (e == nullptr) return false;
     const double x = e->x, y = e->y;
-    step({touch(InputEvent::Type::down, x, y)});
+    step({InputEvent::touch(InputEvent::Type::down, x, y)});
     for (int i = 1; i <= kSteps; ++i)
-        step({touch(InputEvent::Type::move, x, y - kThrow * i / kSteps)});
-    step({touch(InputEvent::Type::up, x, y - kThrow)});
+        step({InputEvent::touch(InputEvent::Type::move, x, y - kThrow * i / kSteps)});
+    step({InputEvent::touch(InputEvent::Type::up, x, y - kThrow)});
     wait(kThrowRest);
     return true;
 }

@@ -64,6 +64,8 @@ struct InputEvent {
     double x = 0, y = 0;
     Key key = Key::back;
     char ch = 0;
+    // A finger's event at a field point.
+    static InputEvent touch(Type type, double x, double y) { return {type, x, y}; }
 };
 
 struct Box {

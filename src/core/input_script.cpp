@@ -50,14 +50,6 @@ std::vector<std::string> words_of(const std::string& line) {
     return words;
 }
 
-InputEvent touch(InputEvent::Type type, double x, double y) {
-    InputEvent e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 }  // namespace
 
 std::optional<char> typed_character(char c) {
@@ -101,19 +93,19 @@ std::optional<InputScript> parse_input_script(std::istream& in, std::ostream& er
             touch_x = *x;
             touch_y = *y;
             if (word == "move") {
-                events.push_back(touch(InputEvent::Type::move, *x, *y));
+                events.push_back(InputEvent::touch(InputEvent::Type::move, *x, *y));
             } else {
-                events.push_back(touch(InputEvent::Type::down, *x, *y));
+                events.push_back(InputEvent::touch(InputEvent::Type::down, *x, *y));
                 if (word == "tap") {
-                    script[*frame + 1].push_back(touch(InputEvent::Type::up, *x, *y));
+                    script[*frame + 1].push_back(InputEvent::touch(InputEvent::Type::up, *x, *y));
                 }
             }
         } else if (word == "up") {
             if (w.size() != 2) return fail("\"up\" takes nothing after it");
-            events.push_back(touch(InputEvent::Type::up, touch_x, touch_y));
+            events.push_back(InputEvent::touch(InputEvent::Type::up, touch_x, touch_y));
         } else if (word == "background") {
             if (w.size() != 2) return fail("\"background\" takes nothing after it");
-            events.push_back(touch(InputEvent::Type::background, 0, 0));
+            events.push_back(InputEvent::touch(InputEvent::Type::background, 0, 0));
         } else if (word == "key") {
             if (w.size() != 4) return fail("\"key\" takes a key name and down or up");
             const auto key = key_from_name(w[2]);

@@ -63,14 +63,6 @@ constexpr Uint32 kGuessedFormat = SDL_PIXELFORMAT_ARGB8888;
 // SDL_TOUCH_MOUSEID).
 constexpr Uint32 kTouchMouse = 0xFFFFFFFFU;  // of the screen that the first window may take
 
-InputEvent touch_event(InputEvent::Type type, double x, double y) {
-    InputEvent e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 InputEvent key_event(bool down, Key k) {
     InputEvent e;
     e.type = down ? InputEvent::Type::key_down : InputEvent::Type::key_up;
@@ -224,11 +216,11 @@ std::optional<InputEvent> WindowHost::translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events; their mouse copies are skipped.
             if (e.button.which == kTouchMouse || e.button.button != SDL_BUTTON_LEFT) break;
-            return touch_event(e.type == SDL_MOUSEBUTTONDOWN ? T::down : T::up, e.button.x,
-                               e.button.y);
+            return InputEvent::touch(e.type == SDL_MOUSEBUTTONDOWN ? T::down : T::up, e.button.x,
+                                     e.button.y);
         case SDL_MOUSEMOTION:
             if (e.motion.which == kTouchMouse) break;
-            return touch_event(T::move, e.motion.x, e.motion.y);
+            return InputEvent::touch(T::move, e.motion.x, e.motion.y);
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -243,10 +235,10 @@ std::optional<InputEvent> WindowHost::translate(const SDL_Event& e) {
             // to the letterboxed field already.
             const double x = e.tfinger.x * kFieldWidth, y = e.tfinger.y * kFieldHeight;
             if (e.type == SDL_FINGERUP) finger_down_ = false;
-            return touch_event(e.type == SDL_FINGERDOWN ? T::down
-                               : e.type == SDL_FINGERUP ? T::up
-                                                        : T::move,
-                               x, y);
+            return InputEvent::touch(e.type == SDL_FINGERDOWN ? T::down
+                                     : e.type == SDL_FINGERUP ? T::up
+                                                              : T::move,
+                                     x, y);
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
