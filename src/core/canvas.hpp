@@ -69,6 +69,40 @@ public:
     virtual bool load_font(const std::string& name, const std::string& file, int size) = 0;
 };
 
+// A canvas that passes every call on to another: a canvas that changes a
+// few calls on their way derives from it and overrides only those.
+class ForwardingCanvas : public Canvas {
+public:
+    explicit ForwardingCanvas(Canvas& to) : to_(to) {}
+    void clear(Color c) override { to_.clear(c); }
+    void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
+                double angle, double alpha) override {
+        to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha);
+    }
+    void sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w, double h,
+                          double alpha) override {
+        to_.sprite_stretched(s, frame, x, y, w, h, alpha);
+    }
+    void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
+              bool outline) override {
+        to_.rect(x1, y1, x2, y2, c, alpha, outline);
+    }
+    void text(const std::string& font, const std::string& s, double x, double y, Align align,
+              Color c, double alpha, double scale) override {
+        to_.text(font, s, x, y, align, c, alpha, scale);
+    }
+    void outlined_text(const std::string& font, const std::string& s, double x, double y,
+                       Align align, Color fill, Color outline, double width) override {
+        to_.outlined_text(font, s, x, y, align, fill, outline, width);
+    }
+    bool load_font(const std::string& name, const std::string& file, int size) override {
+        return to_.load_font(name, file, size);
+    }
+
+private:
+    Canvas& to_;
+};
+
 // Draws a health bar from (x1, y1) to (x2, y2) filled from the left to
 // `percent`, its colour running from `empty` to `full`.
 void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, double percent,

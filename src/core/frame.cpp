@@ -13,34 +13,19 @@ namespace {
 
 // Passes every drawing on, first checking that each sprite is kept for the
 // screen being drawn: a host may not have the pictures of any other.
-class KeptSpritesCheck final : public Canvas {
+class KeptSpritesCheck final : public ForwardingCanvas {
 public:
-    KeptSpritesCheck(Canvas& to, const std::string& screen) : to_(to), screen_(screen) {}
-    void clear(Color c) override { to_.clear(c); }
+    KeptSpritesCheck(Canvas& to, const std::string& screen)
+        : ForwardingCanvas(to), screen_(screen) {}
     void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
                 double angle, double alpha) override {
         check(s);
-        to_.sprite(s, frame, x, y, xscale, yscale, angle, alpha);
+        ForwardingCanvas::sprite(s, frame, x, y, xscale, yscale, angle, alpha);
     }
     void sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w, double h,
                           double alpha) override {
         check(s);
-        to_.sprite_stretched(s, frame, x, y, w, h, alpha);
-    }
-    void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
-              bool outline) override {
-        to_.rect(x1, y1, x2, y2, c, alpha, outline);
-    }
-    void text(const std::string& font, const std::string& s, double x, double y, Align align,
-              Color c, double alpha, double scale) override {
-        to_.text(font, s, x, y, align, c, alpha, scale);
-    }
-    void outlined_text(const std::string& font, const std::string& s, double x, double y,
-                       Align align, Color fill, Color outline, double width) override {
-        to_.outlined_text(font, s, x, y, align, fill, outline, width);
-    }
-    bool load_font(const std::string& name, const std::string& file, int size) override {
-        return to_.load_font(name, file, size);
+        ForwardingCanvas::sprite_stretched(s, frame, x, y, w, h, alpha);
     }
 
 private:
@@ -49,7 +34,6 @@ private:
         throw SpriteNotKept("sprite " + s.name + " drawn on " + screen_ +
                             ", which it is not kept for");
     }
-    Canvas& to_;
     const std::string& screen_;
 };
 

@@ -22,36 +22,28 @@ public:
 };
 
 // A canvas that draws on another through looks.
-class LooksCanvas final : public Canvas {
+class LooksCanvas final : public ForwardingCanvas {
 public:
-    LooksCanvas(Canvas& to, const Looks& looks) : to_(to), looks_(looks) {}
-    void clear(Color c) override { to_.clear(c); }
+    LooksCanvas(Canvas& to, const Looks& looks) : ForwardingCanvas(to), looks_(looks) {}
     void sprite(const SpriteInfo& s, int frame, double x, double y, double xscale, double yscale,
                 double angle, double alpha) override {
-        to_.sprite(looks_.sprite(s), frame, x, y, xscale, yscale, angle, alpha);
+        ForwardingCanvas::sprite(looks_.sprite(s), frame, x, y, xscale, yscale, angle, alpha);
     }
     void sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w, double h,
                           double alpha) override {
-        to_.sprite_stretched(looks_.sprite(s), frame, x, y, w, h, alpha);
-    }
-    void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
-              bool outline) override {
-        to_.rect(x1, y1, x2, y2, c, alpha, outline);
+        ForwardingCanvas::sprite_stretched(looks_.sprite(s), frame, x, y, w, h, alpha);
     }
     void text(const std::string& font, const std::string& s, double x, double y, Align align,
               Color c, double alpha, double scale) override {
-        to_.text(font, looks_.text(font, s), x, y, align, c, alpha, scale);
+        ForwardingCanvas::text(font, looks_.text(font, s), x, y, align, c, alpha, scale);
     }
     void outlined_text(const std::string& font, const std::string& s, double x, double y,
                        Align align, Color fill, Color outline, double width) override {
-        to_.outlined_text(font, looks_.text(font, s), x, y, align, fill, outline, width);
-    }
-    bool load_font(const std::string& name, const std::string& file, int size) override {
-        return to_.load_font(name, file, size);
+        ForwardingCanvas::outlined_text(font, looks_.text(font, s), x, y, align, fill, outline,
+                                        width);
     }
 
 private:
-    Canvas& to_;
     const Looks& looks_;
 };
 

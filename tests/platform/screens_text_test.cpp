@@ -30,24 +30,15 @@ struct Drawn {
 };
 
 // Draws through the real canvas and notes where each text and box lands.
-class MeasuringCanvas final : public Canvas {
+class MeasuringCanvas final : public ForwardingCanvas {
 public:
-    explicit MeasuringCanvas(SdlCanvas& real) : real_(real) {}
+    explicit MeasuringCanvas(SdlCanvas& real) : ForwardingCanvas(real), real_(real) {}
     std::vector<Drawn> texts;
     std::vector<Box> boxes;  // rectangles drawn, in order
 
-    void clear(Color c) override { real_.clear(c); }
-    void sprite(const SpriteInfo& s, int f, double x, double y, double xs, double ys, double a,
-                double alpha) override {
-        real_.sprite(s, f, x, y, xs, ys, a, alpha);
-    }
-    void sprite_stretched(const SpriteInfo& s, int f, double x, double y, double w, double h,
-                          double alpha) override {
-        real_.sprite_stretched(s, f, x, y, w, h, alpha);
-    }
     void rect(double x1, double y1, double x2, double y2, Color c, double alpha,
               bool outline) override {
-        real_.rect(x1, y1, x2, y2, c, alpha, outline);
+        ForwardingCanvas::rect(x1, y1, x2, y2, c, alpha, outline);
         const Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
         // The dimming of a whole screen frames nothing.
         if (alpha > 0 && (b.right - b.left < kFieldWidth || b.bottom - b.top < kFieldHeight)) {
@@ -56,7 +47,7 @@ public:
     }
     void text(const std::string& font, const std::string& s, double x, double y, Align align,
               Color c, double alpha, double scale) override {
-        real_.text(font, s, x, y, align, c, alpha, scale);
+        ForwardingCanvas::text(font, s, x, y, align, c, alpha, scale);
         if (s.empty() || alpha <= 0) return;
         double w = 0;
         int lines = 0;
@@ -71,8 +62,10 @@ public:
         if (align == Align::right) left = x - w;
         texts.push_back({font, s, Box{left, y, left + w, y + h}});
     }
-    bool load_font(const std::string& n, const std::string& f, int size) override {
-        return real_.load_font(n, f, size);
+    // Outlined text is measured copy by copy, as text.
+    void outlined_text(const std::string& font, const std::string& s, double x, double y,
+                       Align align, Color fill, Color outline, double width) override {
+        Canvas::outlined_text(font, s, x, y, align, fill, outline, width);
     }
 
 private:
