@@ -1,10 +1,13 @@
 # The rules version of replays: a digest over every source of the runtime and
 # the game (src/core, src/game), which decide how a run unfolds from its seed
-# and its input. Run as a script by the build:
+# and its input. The words shown in the player's language (game/words) decide
+# nothing and stay out, so that new wording keeps earlier replays playable.
+# Run as a script by the build:
 #   cmake -DSRC=<src folder> -DOUT=<file.cpp> -P rules_version.cmake
 # Writes OUT only when its text changes, so that nothing rebuilds needlessly.
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/core/*.cpp ${SRC}/core/*.hpp
      ${SRC}/game/*.cpp ${SRC}/game/*.hpp)
+list(FILTER files EXCLUDE REGEX "^game/words/")
 list(SORT files)
 set(listing "")
 foreach(f IN LISTS files)
