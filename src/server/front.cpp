@@ -95,6 +95,15 @@ std::size_t head_length(const std::string& bytes) {
 }
 
 BodyPlan plan_body(std::string_view head, const FrontLimits& limits) {
+    // The path: the request line's target without its query.
+    const std::size_t target = head.find(' ') + 1;
+    const std::string_view path =
+        target == 0 ? std::string_view{}
+                    : head.substr(target, head.find_first_of(" ?\r\n", target) - target);
+    std::size_t most = limits.body_bytes;
+    for (const auto& [larger_path, bytes] : limits.larger_bodies) {
+        if (path == larger_path) most = bytes;
+    }
     BodyPlan plan;
     std::size_t headers = 0;
     bool has_length = false;
@@ -124,7 +133,7 @@ BodyPlan plan_body(std::string_view head, const FrontLimits& limits) {
         plan.length = n;
     }
     if (chunked) return {0, 411};
-    if (plan.length > limits.body_bytes) return {0, 413};
+    if (plan.length > most) return {0, 413};
     return plan;
 }
 
@@ -140,6 +149,9 @@ Front::Front(FrontLimits limits, int workers, Answer answer, Refusal refusal, st
     limits_.total = std::min(limits_.total, descriptor_limit() - kSpareDescriptors - workers_);
     limits_.total = std::max(limits_.total, 1);
     limits_.per_address = std::min(limits_.per_address, limits_.total);
+    most_body_ = limits_.body_bytes;
+    for (const auto& [path, bytes] : limits_.larger_bodies)
+        most_body_ = std::max(most_body_, bytes);
 }
 
 Front::~Front() {
@@ -329,7 +341,7 @@ void Front::read_from(int fd, Connection& c) {
         if (c.phase == Phase::closing) continue;  // thrown away
         c.bytes.append(chunk.data(), static_cast<std::size_t>(n));
         // Enough for one whole request: the rest waits in the socket.
-        if (c.bytes.size() > limits_.head_bytes + limits_.body_bytes) break;
+        if (c.bytes.size() > limits_.head_bytes + most_body_) break;
     }
     if (c.phase == Phase::reading) examine(fd, c);
     if (c.ended && c.phase == Phase::reading) close_connection(fd);

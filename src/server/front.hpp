@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vimbo::server {
@@ -29,8 +30,10 @@ struct FrontLimits {
     // The request line and the headers, with their line breaks (431 beyond).
     std::size_t head_bytes = 16 * 1024;
     std::size_t header_count = 100;
-    // The body (413 beyond).
+    // The body (413 beyond), and larger ones for these paths (the target
+    // without its query).
     std::size_t body_bytes = 1024;
+    std::vector<std::pair<std::string, std::size_t>> larger_bodies;
     // Connections open at once from one peer address (beyond: refused with
     // 429), and from all (beyond: the connection that has waited longest
     // for its request is closed to make room; 503 when every one is being
@@ -120,6 +123,7 @@ private:
     std::unordered_map<int, Connection> connections_;
     std::unordered_map<std::string, int> per_peer_;
     std::vector<Arrived> pending_;  // read whole, for the workers
+    std::size_t most_body_ = 0;     // of every path
 
     mutable std::mutex mutex_;                   // guards what follows
     std::deque<std::pair<int, bool>> answered_;  // fd, kept open
@@ -136,7 +140,8 @@ std::size_t head_length(const std::string& bytes);
 
 // What the head says of the body: its length from Content-Length, or the
 // HTTP status that refuses the request (400: a malformed or repeated length,
-// 411: a body without a length, 413: too long, 431: too many headers).
+// 411: a body without a length, 413: too long for its path, 431: too many
+// headers).
 struct BodyPlan {
     std::size_t length = 0;
     int refusal = 0;

@@ -185,6 +185,7 @@ std::string refusal_text(int code) {
 
 FrontLimits front_limits(FrontLimits limits, const Config& config) {
     limits.body_bytes = kMaxBody;
+    limits.larger_bodies = {{kReplayPath, kMaxReplayBody}};
     limits.requests_per_connection = kKeepAliveRequests;
     limits.unlimited_addresses = config.trusted_proxies;
     return limits;

@@ -192,6 +192,10 @@ TEST(HostileClients, RequestsPastTheLimitsAreRefusedWithTheirStatus) {
     ASSERT_TRUE(service.running());
     const std::string post = "POST /handle_score.php?tagid=" + std::string(kTagId) +
                              "&getscore=5 HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    // A replay may be larger: this one reaches its route, which finds no header in it.
+    const std::string replay =
+        "POST /replay?tagid=" + std::string(kTagId) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::size_t two_mib = std::size_t{2} * 1024 * 1024;
     const struct {
         const char* what;
         std::string request;
@@ -204,6 +208,10 @@ TEST(HostileClients, RequestsPastTheLimitsAreRefusedWithTheirStatus) {
         {"a body of 1,024 bytes", post + "Content-Length: 1024\r\n\r\n" + std::string(1024, 'a'),
          200},
         {"a body past 1,024 bytes", post + "Content-Length: 1025\r\n\r\n", 413},
+        {"a replay of 64 KB", replay + "Content-Length: 65536\r\n\r\n" + std::string(65536, 'a'),
+         400},
+        {"a replay past 2 MB",
+         replay + "Content-Length: " + std::to_string(two_mib + 1) + "\r\n\r\n", 413},
         {"a body without a length", post + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 411},
         {"two lengths", post + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n", 400},
         {"a length that is no number", post + "Content-Length: 1e3\r\n\r\n", 400},
