@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -211,7 +212,19 @@ void Front::stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    wake();
+}
+
+void Front::wake() {
     if (wake_ >= 0) (void)!::eventfd_write(wake_, 1);
+}
+
+void Front::wait(const Arrived& a, std::chrono::steady_clock::time_point until, Reply give_up) {
+    waits_.add(a.id, until, std::move(give_up));
+}
+
+void Front::resume(std::uint64_t id, Reply reply) {
+    if (waits_.resume(id, std::move(reply))) wake();
 }
 
 bool Front::run() {
@@ -244,27 +257,31 @@ bool Front::run() {
             }
         }
         take_back_answered();
+        take_due(Clock::time_point::min());
         if (Clock::now() >= next_sweep) {
             sweep();
+            take_due(Clock::now());
             next_sweep = Clock::now() + std::chrono::milliseconds(kSweepMs);
         }
-        // Requests handed over wait in the pool's queue for a worker.
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            Arrived a = std::move(*it);
-            it = pending_.erase(it);
-            pool.enqueue([this, a = std::move(a)] {
-                const bool keep = answer_(a);
-                {
-                    std::lock_guard lock(mutex_);
-                    answered_.emplace_back(a.fd, keep);
-                }
-                (void)!::eventfd_write(wake_, 1);
-            });
-        }
+        start_jobs(pool);
     }
     ::close(listener_);
     listener_ = -1;
-    ending.reset();  // the requests being answered are finished
+    // The requests being answered are finished, and the replies that wait
+    // are given up.
+    for (;;) {
+        take_due(Clock::time_point::max());
+        start_jobs(pool);
+        {
+            std::lock_guard lock(mutex_);
+            if (busy_ == 0 && waits_.empty()) break;
+        }
+        pollfd woken{wake_, POLLIN, 0};
+        (void)::poll(&woken, 1, kSweepMs);
+        eventfd_t ignored = 0;
+        (void)::eventfd_read(wake_, &ignored);
+    }
+    ending.reset();
     take_back_answered();
     for (const auto& [fd, c] : connections_) ::close(fd);
     connections_.clear();
@@ -273,6 +290,50 @@ bool Front::run() {
     std::lock_guard lock(mutex_);
     running_ = false;
     return true;
+}
+
+void Front::take_due(Clock::time_point past) {
+    for (Waits::Due& d : waits_.take_due(past)) {
+        d.request.reply_by = Clock::now() + limits_.reply_time;
+        jobs_.push_back({std::move(d.request), std::move(d.reply)});
+    }
+}
+
+void Front::start_jobs(httplib::ThreadPool& pool) {
+    // They wait in the pool's queue for a worker.
+    for (Job& job : jobs_) {
+        {
+            std::lock_guard lock(mutex_);
+            ++busy_;
+        }
+        pool.enqueue([this, job = std::move(job)]() mutable {
+            Answered how = Answered::closed;
+            if (!job.reply) {
+                how = answer_(job.arrived);
+            } else if (job.reply(job.arrived)) {
+                how = Answered::kept;
+            }
+            finished(std::move(job.arrived), how);
+        });
+    }
+    jobs_.clear();
+}
+
+void Front::finished(Arrived a, Answered how) {
+    const int fd = a.fd;
+    bool due = false;
+    if (how == Answered::later) {
+        const Waits::Returned r = waits_.returned(std::move(a));
+        due = r == Waits::Returned::due;
+        // A request that was not made to wait gets no reply.
+        if (r == Waits::Returned::unknown) how = Answered::closed;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        --busy_;
+        if (how != Answered::later) answered_.emplace_back(fd, how == Answered::kept);
+    }
+    if (due || how != Answered::later) wake();
 }
 
 void Front::accept_all() {
@@ -377,6 +438,7 @@ void Front::hand_over(int fd, Connection& c, std::size_t length) {
     c.phase = Phase::answering;
     Arrived a;
     a.fd = fd;
+    a.id = next_id_++;
     a.peer = c.peer;
     a.peer_port = c.peer_port;
     a.request = c.bytes.substr(0, length);
@@ -385,7 +447,7 @@ void Front::hand_over(int fd, Connection& c, std::size_t length) {
     a.last =
         ++c.requests >= limits_.requests_per_connection || (c.ended && head_length(c.bytes) == 0);
     a.reply_by = Clock::now() + limits_.reply_time;
-    pending_.push_back(std::move(a));
+    jobs_.push_back({std::move(a), {}});
 }
 
 void Front::take_back_answered() {

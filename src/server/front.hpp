@@ -3,11 +3,14 @@
 // under limits of time and size, before a worker answers it. A client that
 // sends slowly, or never finishes, holds a few kilobytes here and no worker;
 // one address can hold only so many connections, and all of them together
-// only so many. Only complete requests reach the handlers.
+// only so many. Only complete requests reach the handlers. A handler that
+// waits for something (a replay's verdict) leaves its reply for later and
+// frees its worker; the connection waits here (server/waits.hpp).
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -16,6 +19,13 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "server/arrived.hpp"
+#include "server/waits.hpp"
+
+namespace httplib {
+class ThreadPool;
+}
 
 namespace vimbo::server {
 
@@ -47,21 +57,14 @@ struct FrontLimits {
     int requests_per_connection = 1000;
 };
 
-// A request read whole, handed to a worker.
-struct Arrived {
-    int fd = -1;        // the connection: the worker writes the reply on it
-    std::string peer;   // the peer's address
-    int peer_port = 0;  // and port
-    std::string request;
-    bool last = false;  // the reply must close the connection
-    std::chrono::steady_clock::time_point reply_by;
-};
-
 class Front {
 public:
-    // Answers a request on a worker thread; true when the connection stays
-    // open for another request.
-    using Answer = std::function<bool(const Arrived&)>;
+    // What answering a request came to: the connection stays open for
+    // another request, or closes, or the reply waits (the handler has
+    // called wait() first).
+    enum class Answered { kept, closed, later };
+    // Answers a request on a worker thread.
+    using Answer = std::function<Answered(const Arrived&)>;
     // The reply text (status line, headers and body) for a request refused
     // with this HTTP status before any handler saw it.
     using Refusal = std::function<std::string(int status)>;
@@ -79,6 +82,15 @@ public:
     void stop();
     bool running() const;
 
+    // For a handler that will leave request `a`'s reply for later: the reply
+    // is made on a worker by resume()'s `reply`, or by `give_up` once
+    // `until` has passed or the front stops. The connection is neither read
+    // nor closed meanwhile. Any thread.
+    void wait(const Arrived& a, std::chrono::steady_clock::time_point until, Reply give_up);
+    // What request `id` waited for has come; ignored when it waits no more.
+    // Any thread.
+    void resume(std::uint64_t id, Reply reply);
+
 private:
     enum class Phase { reading, answering, closing };
     struct Connection {
@@ -94,6 +106,11 @@ private:
     struct Counts {
         long over_address = 0, over_total = 0, evicted = 0, too_slow = 0, too_large = 0;
     };
+    // A request for a worker: answered anew, or its waiting reply made.
+    struct Job {
+        Arrived arrived;
+        Reply reply;  // empty: a new request
+    };
 
     void accept_all();
     void admit(int fd, const std::string& peer, int port);
@@ -103,6 +120,12 @@ private:
     void refuse(int fd, Connection& c, int status);
     void hand_over(int fd, Connection& c, std::size_t length);
     void take_back_answered();
+    // The replies that waited and are due: now, past their time, or all.
+    void take_due(std::chrono::steady_clock::time_point past);
+    // Runs the jobs on the workers; each reports back through answered_.
+    void start_jobs(httplib::ThreadPool& pool);
+    void finished(Arrived a, Answered how);
+    void wake();
     void sweep();
     bool make_room();
     void close_connection(int fd);
@@ -122,11 +145,14 @@ private:
     bool listener_watched_ = false;
     std::unordered_map<int, Connection> connections_;
     std::unordered_map<std::string, int> per_peer_;
-    std::vector<Arrived> pending_;  // read whole, for the workers
-    std::size_t most_body_ = 0;     // of every path
+    std::vector<Job> jobs_;  // for the workers
+    std::uint64_t next_id_ = 1;
+    std::size_t most_body_ = 0;  // of every path
+    Waits waits_;
 
     mutable std::mutex mutex_;                   // guards what follows
     std::deque<std::pair<int, bool>> answered_;  // fd, kept open
+    int busy_ = 0;                               // jobs started and not finished
     bool stopping_ = false;
     bool running_ = false;
 
