@@ -416,6 +416,11 @@ void Front::examine(int fd, Connection& c) {
     }
     const BodyPlan plan = plan_body(std::string_view(c.bytes).substr(0, head), limits_);
     if (plan.refusal != 0) return refuse(fd, c, plan.refusal);
+    if (plan.length > limits_.body_bytes && c.held_for == 0) {
+        if (larger_held_ + plan.length > limits_.larger_bodies_at_once) return refuse(fd, c, 503);
+        c.held_for = plan.length;
+        larger_held_ += plan.length;
+    }
     if (c.bytes.size() >= head + plan.length) hand_over(fd, c, head + plan.length);
 }
 
@@ -427,14 +432,21 @@ void Front::refuse(int fd, Connection& c, int status) {
     }
     send_now(fd, refusal_(status));
     ::shutdown(fd, SHUT_WR);
+    let_go(c);
     c.phase = Phase::closing;
     c.bytes.clear();
     c.bytes.shrink_to_fit();
     c.deadline = Clock::now() + kClosingTime;
 }
 
+void Front::let_go(Connection& c) {
+    larger_held_ -= c.held_for;
+    c.held_for = 0;
+}
+
 void Front::hand_over(int fd, Connection& c, std::size_t length) {
     watch(fd, false);
+    let_go(c);
     c.phase = Phase::answering;
     Arrived a;
     a.fd = fd;
@@ -519,6 +531,7 @@ void Front::close_connection(int fd) {
     const auto it = connections_.find(fd);
     if (it == connections_.end()) return;
     if (it->second.phase != Phase::answering) watch(fd, false);
+    let_go(it->second);
     if (const auto p = per_peer_.find(it->second.peer); p != per_peer_.end() && --p->second <= 0) {
         per_peer_.erase(p);
     }

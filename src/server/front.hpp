@@ -44,6 +44,8 @@ struct FrontLimits {
     // without its query).
     std::size_t body_bytes = 1024;
     std::vector<std::pair<std::string, std::size_t>> larger_bodies;
+    // The larger bodies being read at once, by their lengths (beyond: 503).
+    std::size_t larger_bodies_at_once = std::size_t{64} * 1024 * 1024;
     // Connections open at once from one peer address (beyond: refused with
     // 429), and from all (beyond: the connection that has waited longest
     // for its request is closed to make room; 503 when every one is being
@@ -101,7 +103,8 @@ private:
         std::chrono::steady_clock::time_point since;     // waiting for its request since
         std::chrono::steady_clock::time_point deadline;  // of the phase
         int requests = 0;
-        bool ended = false;  // the client has shut its side
+        bool ended = false;        // the client has shut its side
+        std::size_t held_for = 0;  // the larger body it is reading
     };
     struct Counts {
         long over_address = 0, over_total = 0, evicted = 0, too_slow = 0, too_large = 0;
@@ -118,6 +121,7 @@ private:
     // Hands a complete request to a worker, refuses a bad one, or waits.
     void examine(int fd, Connection& c);
     void refuse(int fd, Connection& c, int status);
+    void let_go(Connection& c);  // of its larger body
     void hand_over(int fd, Connection& c, std::size_t length);
     void take_back_answered();
     // The replies that waited and are due: now, past their time, or all.
@@ -149,6 +153,7 @@ private:
     std::uint64_t next_id_ = 1;
     std::size_t most_body_ = 0;  // of every path
     Waits waits_;
+    std::size_t larger_held_ = 0;  // by the connections reading one
 
     mutable std::mutex mutex_;                   // guards what follows
     std::deque<std::pair<int, bool>> answered_;  // fd, kept open

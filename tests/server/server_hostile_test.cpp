@@ -248,6 +248,31 @@ server::FrontLimits small_limits() {
     return l;
 }
 
+// Replays may be larger than other requests; the front reads only so many
+// of them at once, by the lengths they announce.
+TEST(HostileClients, TheLargerBodiesReadAtOnceAreBounded) {
+    server::FrontLimits limits;
+    limits.larger_bodies_at_once = 100 * 1024;
+    RunningService service(test_config(), nullptr, limits);
+    ASSERT_TRUE(service.running());
+    const std::size_t length = 60 * 1024;
+    const std::string head =
+        "POST /replay?tagid=" + std::string(kTagId) +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+    // One sends its head and holds back its body: a second does not fit beside it.
+    const int holding = connect_from(kPlayerAddress, service.port());
+    ASSERT_GE(holding, 0);
+    ASSERT_TRUE(send_text(holding, head));
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(http_status(exchange(kPlayerAddress, service.port(), head, kAnswerWithin)), 503);
+    // Once the first has come whole, there is room again (each is no replay: 400).
+    ASSERT_TRUE(send_text(holding, std::string(length, 'a')));
+    EXPECT_EQ(http_status(read_reply(holding, kAnswerWithin)), 400);
+    ::close(holding);
+    const std::string whole = head + std::string(length, 'a');
+    EXPECT_EQ(http_status(exchange(kPlayerAddress, service.port(), whole, kAnswerWithin)), 400);
+}
+
 TEST(HostileClients, ConnectionsAreCappedPerAddressAndInAll) {
     server::Config config = test_config();
     config.trusted_proxies = {kProxyAddress};
