@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
     config.port = 0;
     config.threads = kClients + 4;
     config.log_requests = false;
+    // Every client posts from the one loopback address.
+    config.submissions_per_minute = 1000 * runs;
+    config.submission_burst = runs;
     config.replays.workers = kWorkers;
     config.replays.queue = kClients * 2;
     config.boards = {{"vimbo", "Vimbo", std::string(27, 'a'), std::string(27, 'b'), "/Vimbo"}};

@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -95,6 +96,15 @@ std::size_t head_length(const std::string& bytes) {
 }
 
 BodyPlan plan_body(std::string_view head, const FrontLimits& limits) {
+    // The path: the request line's target without its query.
+    const std::size_t target = head.find(' ') + 1;
+    const std::string_view path =
+        target == 0 ? std::string_view{}
+                    : head.substr(target, head.find_first_of(" ?\r\n", target) - target);
+    std::size_t most = limits.body_bytes;
+    for (const auto& [larger_path, bytes] : limits.larger_bodies) {
+        if (path == larger_path) most = bytes;
+    }
     BodyPlan plan;
     std::size_t headers = 0;
     bool has_length = false;
@@ -124,7 +134,7 @@ BodyPlan plan_body(std::string_view head, const FrontLimits& limits) {
         plan.length = n;
     }
     if (chunked) return {0, 411};
-    if (plan.length > limits.body_bytes) return {0, 413};
+    if (plan.length > most) return {0, 413};
     return plan;
 }
 
@@ -140,6 +150,9 @@ Front::Front(FrontLimits limits, int workers, Answer answer, Refusal refusal, st
     limits_.total = std::min(limits_.total, descriptor_limit() - kSpareDescriptors - workers_);
     limits_.total = std::max(limits_.total, 1);
     limits_.per_address = std::min(limits_.per_address, limits_.total);
+    most_body_ = limits_.body_bytes;
+    for (const auto& [path, bytes] : limits_.larger_bodies)
+        most_body_ = std::max(most_body_, bytes);
 }
 
 Front::~Front() {
@@ -199,7 +212,19 @@ void Front::stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    wake();
+}
+
+void Front::wake() {
     if (wake_ >= 0) (void)!::eventfd_write(wake_, 1);
+}
+
+void Front::wait(const Arrived& a, std::chrono::steady_clock::time_point until, Reply give_up) {
+    waits_.add(a.id, until, std::move(give_up));
+}
+
+void Front::resume(std::uint64_t id, Reply reply) {
+    if (waits_.resume(id, std::move(reply))) wake();
 }
 
 bool Front::run() {
@@ -232,27 +257,31 @@ bool Front::run() {
             }
         }
         take_back_answered();
+        take_due(Clock::time_point::min());
         if (Clock::now() >= next_sweep) {
             sweep();
+            take_due(Clock::now());
             next_sweep = Clock::now() + std::chrono::milliseconds(kSweepMs);
         }
-        // Requests handed over wait in the pool's queue for a worker.
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            Arrived a = std::move(*it);
-            it = pending_.erase(it);
-            pool.enqueue([this, a = std::move(a)] {
-                const bool keep = answer_(a);
-                {
-                    std::lock_guard lock(mutex_);
-                    answered_.emplace_back(a.fd, keep);
-                }
-                (void)!::eventfd_write(wake_, 1);
-            });
-        }
+        start_jobs(pool);
     }
     ::close(listener_);
     listener_ = -1;
-    ending.reset();  // the requests being answered are finished
+    // The requests being answered are finished, and the replies that wait
+    // are given up.
+    for (;;) {
+        take_due(Clock::time_point::max());
+        start_jobs(pool);
+        {
+            std::lock_guard lock(mutex_);
+            if (busy_ == 0 && waits_.empty()) break;
+        }
+        pollfd woken{wake_, POLLIN, 0};
+        (void)::poll(&woken, 1, kSweepMs);
+        eventfd_t ignored = 0;
+        (void)::eventfd_read(wake_, &ignored);
+    }
+    ending.reset();
     take_back_answered();
     for (const auto& [fd, c] : connections_) ::close(fd);
     connections_.clear();
@@ -261,6 +290,50 @@ bool Front::run() {
     std::lock_guard lock(mutex_);
     running_ = false;
     return true;
+}
+
+void Front::take_due(Clock::time_point past) {
+    for (Waits::Due& d : waits_.take_due(past)) {
+        d.request.reply_by = Clock::now() + limits_.reply_time;
+        jobs_.push_back({std::move(d.request), std::move(d.reply)});
+    }
+}
+
+void Front::start_jobs(httplib::ThreadPool& pool) {
+    // They wait in the pool's queue for a worker.
+    for (Job& job : jobs_) {
+        {
+            std::lock_guard lock(mutex_);
+            ++busy_;
+        }
+        pool.enqueue([this, job = std::move(job)]() mutable {
+            Answered how = Answered::closed;
+            if (!job.reply) {
+                how = answer_(job.arrived);
+            } else if (job.reply(job.arrived)) {
+                how = Answered::kept;
+            }
+            finished(std::move(job.arrived), how);
+        });
+    }
+    jobs_.clear();
+}
+
+void Front::finished(Arrived a, Answered how) {
+    const int fd = a.fd;
+    bool due = false;
+    if (how == Answered::later) {
+        const Waits::Returned r = waits_.returned(std::move(a));
+        due = r == Waits::Returned::due;
+        // A request that was not made to wait gets no reply.
+        if (r == Waits::Returned::unknown) how = Answered::closed;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        --busy_;
+        if (how != Answered::later) answered_.emplace_back(fd, how == Answered::kept);
+    }
+    if (due || how != Answered::later) wake();
 }
 
 void Front::accept_all() {
@@ -329,7 +402,7 @@ void Front::read_from(int fd, Connection& c) {
         if (c.phase == Phase::closing) continue;  // thrown away
         c.bytes.append(chunk.data(), static_cast<std::size_t>(n));
         // Enough for one whole request: the rest waits in the socket.
-        if (c.bytes.size() > limits_.head_bytes + limits_.body_bytes) break;
+        if (c.bytes.size() > limits_.head_bytes + most_body_) break;
     }
     if (c.phase == Phase::reading) examine(fd, c);
     if (c.ended && c.phase == Phase::reading) close_connection(fd);
@@ -343,6 +416,11 @@ void Front::examine(int fd, Connection& c) {
     }
     const BodyPlan plan = plan_body(std::string_view(c.bytes).substr(0, head), limits_);
     if (plan.refusal != 0) return refuse(fd, c, plan.refusal);
+    if (plan.length > limits_.body_bytes && c.held_for == 0) {
+        if (larger_held_ + plan.length > limits_.larger_bodies_at_once) return refuse(fd, c, 503);
+        c.held_for = plan.length;
+        larger_held_ += plan.length;
+    }
     if (c.bytes.size() >= head + plan.length) hand_over(fd, c, head + plan.length);
 }
 
@@ -354,17 +432,25 @@ void Front::refuse(int fd, Connection& c, int status) {
     }
     send_now(fd, refusal_(status));
     ::shutdown(fd, SHUT_WR);
+    let_go(c);
     c.phase = Phase::closing;
     c.bytes.clear();
     c.bytes.shrink_to_fit();
     c.deadline = Clock::now() + kClosingTime;
 }
 
+void Front::let_go(Connection& c) {
+    larger_held_ -= c.held_for;
+    c.held_for = 0;
+}
+
 void Front::hand_over(int fd, Connection& c, std::size_t length) {
     watch(fd, false);
+    let_go(c);
     c.phase = Phase::answering;
     Arrived a;
     a.fd = fd;
+    a.id = next_id_++;
     a.peer = c.peer;
     a.peer_port = c.peer_port;
     a.request = c.bytes.substr(0, length);
@@ -373,7 +459,7 @@ void Front::hand_over(int fd, Connection& c, std::size_t length) {
     a.last =
         ++c.requests >= limits_.requests_per_connection || (c.ended && head_length(c.bytes) == 0);
     a.reply_by = Clock::now() + limits_.reply_time;
-    pending_.push_back(std::move(a));
+    jobs_.push_back({std::move(a), {}});
 }
 
 void Front::take_back_answered() {
@@ -445,6 +531,7 @@ void Front::close_connection(int fd) {
     const auto it = connections_.find(fd);
     if (it == connections_.end()) return;
     if (it->second.phase != Phase::answering) watch(fd, false);
+    let_go(it->second);
     if (const auto p = per_peer_.find(it->second.peer); p != per_peer_.end() && --p->second <= 0) {
         per_peer_.erase(p);
     }

@@ -185,6 +185,7 @@ std::string refusal_text(int code) {
 
 FrontLimits front_limits(FrontLimits limits, const Config& config) {
     limits.body_bytes = kMaxBody;
+    limits.larger_bodies = {{kReplayPath, kMaxReplayBody}};
     limits.requests_per_connection = kKeepAliveRequests;
     limits.unlimited_addresses = config.trusted_proxies;
     return limits;
@@ -192,21 +193,23 @@ FrontLimits front_limits(FrontLimits limits, const Config& config) {
 
 }  // namespace
 
-Service::Service(Config config, ScoreStore& store, std::ostream& log, FrontLimits limits)
+Service::Service(Config config, ScoreStore& store, std::ostream& log, FrontLimits limits,
+                 Verifying verifying)
     : config_(std::move(config)),
       store_(store),
       log_(log),
       limiter_(config_.submissions_per_minute, config_.submission_burst) {
     front_ = std::make_unique<Front>(
         front_limits(std::move(limits), config_), config_.threads,
-        [this](const Arrived& a) { return server_.answer(a); }, refusal_text, log_, log_mutex_);
+        [this](const Arrived& a) { return server_.answer(*front_, a); }, refusal_text, log_,
+        log_mutex_);
     server_.set_payload_max_length(kMaxBody);
     server_.set_keep_alive_max_count(kKeepAliveRequests);
     server_.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
 
     server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         t_outcome.clear();
-        t_started = Clock::now();
+        t_started = Routes::started();
         if (req.target.size() > kMaxTarget) {
             reply(res, Status::too_large);
             return httplib::Server::HandlerResponse::Handled;
@@ -262,7 +265,7 @@ Service::Service(Config config, ScoreStore& store, std::ostream& log, FrontLimit
         reply(res, Status::not_found);
         res.status = 405;
     });
-    replays_ = std::make_unique<ReplayRoutes>(config_, store_);
+    replays_ = std::make_unique<ReplayRoutes>(config_, store_, std::move(verifying));
     replays_->add_to(server_, [this](const httplib::Request& req) {
         return limiter_.allow(client_address(req));
     });

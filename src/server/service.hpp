@@ -45,7 +45,7 @@ public:
     // a line when the store starts failing and one when it works again, and
     // a sum of the connections turned away at most once a minute.
     Service(Config config, ScoreStore& store, std::ostream& log = std::cerr,
-            FrontLimits limits = {});
+            FrontLimits limits = {}, Verifying verifying = {});
     ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;

@@ -15,8 +15,14 @@ double thread_cpu_ms() {
 
 }  // namespace
 
-ReplayVerifier::ReplayVerifier(int workers, int queue, int cpu_ms)
-    : queue_limit_(static_cast<std::size_t>(queue)), cpu_ms_(cpu_ms) {
+ReplayVerifier::Play ReplayVerifier::default_play() {
+    return [](const game::replay::Replay& r, const std::function<bool()>& out_of_time) {
+        return game::replay::verify(r, out_of_time);
+    };
+}
+
+ReplayVerifier::ReplayVerifier(int workers, int queue, int cpu_ms, Play play)
+    : queue_limit_(static_cast<std::size_t>(queue)), cpu_ms_(cpu_ms), play_(std::move(play)) {
     for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -29,17 +35,14 @@ ReplayVerifier::~ReplayVerifier() {
     for (std::thread& t : workers_) t.join();
 }
 
-std::optional<std::future<game::replay::Verdict>> ReplayVerifier::submit(
-    game::replay::Replay replay) {
-    std::future<game::replay::Verdict> verdict;
+bool ReplayVerifier::submit(game::replay::Replay replay, Done done) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || jobs_.size() >= queue_limit_) return std::nullopt;
-        jobs_.push_back({std::move(replay), {}});
-        verdict = jobs_.back().verdict.get_future();
+        if (stopping_ || jobs_.size() >= queue_limit_) return false;
+        jobs_.push_back({std::move(replay), std::move(done)});
     }
     queued_.notify_one();
-    return verdict;
+    return true;
 }
 
 void ReplayVerifier::work() {
@@ -54,11 +57,13 @@ void ReplayVerifier::work() {
         }
         const double started = thread_cpu_ms();
         const auto out_of_time = [this, started] { return thread_cpu_ms() - started > cpu_ms_; };
+        std::promise<game::replay::Verdict> verdict;
         try {
-            job.verdict.set_value(game::replay::verify(job.replay, out_of_time));
+            verdict.set_value(play_(job.replay, out_of_time));
         } catch (...) {
-            job.verdict.set_exception(std::current_exception());
+            verdict.set_exception(std::current_exception());
         }
+        job.done(verdict.get_future());
     }
 }
 

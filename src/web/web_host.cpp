@@ -49,6 +49,25 @@ constexpr int kFramesAfterReplay = 3 * kFramesPerSecond;  // the end of a replay
 constexpr int kReplayFetchMs = 15000;
 constexpr std::size_t kMaxReplayIdDigits = 18;
 
+// What the player reads of a replay that cannot be watched.
+const char* said_of(game::replay::Fault fault) {
+    using game::replay::Fault;
+    switch (fault) {
+        case Fault::not_a_replay:
+            return "Esto no es una repetición del juego.";
+        case Fault::too_large:
+            return "Esta repetición es demasiado grande.";
+        case Fault::too_long:
+            return "Esta repetición dura más de una hora.";
+        case Fault::other_version:
+            return "Esta repetición es de otra versión del juego.";
+        case Fault::none:
+        case Fault::damaged:
+            break;
+    }
+    return "Esta repetición está dañada.";
+}
+
 bool replay_id(const std::string& s) {
     return !s.empty() && s.size() <= kMaxReplayIdDigits &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -104,9 +123,10 @@ private:
     void run_bench();
     void draw();
     bool start_watching();
-    // Starts showing a replay's text; false (with why in `why`) when it is
-    // none or of rules this build does not know. Null `sound`: silent.
-    bool show(const std::string& text, Sound* sound, std::string& why);
+    // Starts showing a replay's text; false when it is none or of rules
+    // this build does not know, with why in `why` (for the log) and in
+    // `said` (for the player). Null `sound`: silent.
+    bool show(const std::string& text, Sound* sound, std::string& why, std::string& said);
     // One frame of the replay shown, with the player's input of that frame.
     void step_showing();
     void stop_showing();
@@ -247,14 +267,15 @@ bool Page::start_watching() {
 }
 
 void Page::replay_arrived(bool ok, const std::string& bytes) {
-    std::string why = bytes;
-    if (ok && show(bytes, sound_.get(), why)) {
+    std::string why = bytes;  // the page's own words when it did not come
+    std::string said = bytes;
+    if (ok && show(bytes, sound_.get(), why, said)) {
         last_ms_ = emscripten_get_now();
         owed_ms_ = kTickMs;
         return;
     }
     std::cerr << "vimbo: cannot watch the replay \"" << watch_ << "\": " << why << "\n";
-    const std::string note = "No se puede ver esta partida:\n" + why;
+    const std::string note = "No se puede ver esta partida:\n" + said;
     vimbo_js_replay_note(note.c_str());
     done_ = true;
     nlohmann::ordered_json report;
@@ -264,14 +285,18 @@ void Page::replay_arrived(bool ok, const std::string& bytes) {
         report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
-bool Page::show(const std::string& text, Sound* sound, std::string& why) {
+bool Page::show(const std::string& text, Sound* sound, std::string& why, std::string& said) {
     auto reading = game::replay::read_replay(text);
     if (!reading.replay) {
         why = reading.error;
+        said = said_of(reading.fault);
         return false;
     }
     why = game::replay::unknown_rules(*reading.replay);
-    if (!why.empty()) return false;
+    if (!why.empty()) {
+        said = said_of(game::replay::Fault::other_version);
+        return false;
+    }
     showing_ = std::make_unique<Showing>(std::move(*reading.replay), sound);
     first_drawn_ = first_drawn_ && world_ != nullptr;
     vimbo_js_showing_replay(1);
@@ -371,11 +396,12 @@ void Page::animation_frame() {
         world_->step(input_.take());
         if (const auto name = replays_.take_show_request()) {
             // The game waits where it was while the replay plays, silent.
-            std::string why = "no hay ninguna partida guardada";
+            std::string why = "it is not kept";
+            std::string said = "No hay ninguna partida guardada.";
             const auto text = replays_.find(*name);
-            if (!text || !show(*text, nullptr, why)) {
+            if (!text || !show(*text, nullptr, why, said)) {
                 std::cerr << "vimbo: cannot show the replay \"" << *name << "\": " << why << "\n";
-                dialogs_.show("No se puede ver la partida: " + why);
+                dialogs_.show("No se puede ver la partida: " + said);
             }
             break;
         }

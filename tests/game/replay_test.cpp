@@ -131,30 +131,35 @@ TEST_F(ReplayTest, WhatIsNotTheClaimedRunIsRefused) {
         const auto end = t.find('\n', at);
         return t.replace(at, end - at, key + ": " + value);
     };
+    using game::replay::Fault;
     struct Case {
         const char* what;
         std::string text;
         bool plays;             // it is a replay of these rules
         const char* error_has;  // for one that is not
+        Fault fault;            // the kind of text the reader refused
     };
     const std::vector<Case> cases = {
-        {"a forged score", with("score", "999999999"), true, ""},
-        {"forged frames", with("frames", "5000"), true, ""},
-        {"unknown rules", with("rules", "0123456789abcdef"), false, "rules"},
-        {"no header", "12 down 240 540\n13 up\n", false, "no format"},
-        {"another format", with("format", "2"), false, "format 2"},
-        {"a seed that is no number", with("seed", "-1"), false, "seed"},
-        {"ten million frames", with("frames", "10000000"), false, "an hour"},
-        {"an unknown header", "colour: red\n" + good, false, "header line 1"},
-        {"a broken input line", good + "77 jump 1 2\n", false, "unknown event"},
-        {"input past the end", good + "900000 down 1 1\n", false, "after the run's"},
-        {"a name too long", with("player", std::string(40, 'A')), false, "longer than"},
-        {"a header given twice", "score: 1\n" + good, false, "twice"},
+        {"a forged score", with("score", "999999999"), true, "", Fault::none},
+        {"forged frames", with("frames", "5000"), true, "", Fault::none},
+        {"unknown rules", with("rules", "0123456789abcdef"), false, "rules", Fault::none},
+        {"no header", "12 down 240 540\n13 up\n", false, "no format", Fault::not_a_replay},
+        {"another format", with("format", "2"), false, "format 2", Fault::other_version},
+        {"a seed that is no number", with("seed", "-1"), false, "seed", Fault::damaged},
+        {"ten million frames", with("frames", "10000000"), false, "an hour", Fault::too_long},
+        {"an unknown header", "colour: red\n" + good, false, "header line 1", Fault::not_a_replay},
+        {"a broken input line", good + "77 jump 1 2\n", false, "unknown event", Fault::damaged},
+        {"input past the end", good + "900000 down 1 1\n", false, "after the run's",
+         Fault::damaged},
+        {"a name too long", with("player", std::string(40, 'A')), false, "longer than",
+         Fault::damaged},
+        {"a header given twice", "score: 1\n" + good, false, "twice", Fault::damaged},
         {"bytes past the bound", good + std::string(game::replay::kMaxBytes, '#'), false,
-         "larger than"},
-        {"a NUL byte", good + std::string(1, '\0'), false, "not text"},
+         "larger than", Fault::too_large},
+        {"a NUL byte", good + std::string(1, '\0'), false, "not text", Fault::not_a_replay},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(game::replay::read_replay(c.text).fault, c.fault) << c.what;
         const auto v = game::replay::verify_text(c.text);
         EXPECT_EQ(v.ok, c.plays) << c.what << ": " << v.error;
         EXPECT_FALSE(v.claimed_ok) << c.what;

@@ -38,14 +38,15 @@ inline server::Config test_config() {
 class RunningService {
 public:
     explicit RunningService(server::Config config = test_config(),
-                            server::ScoreStore* store = nullptr, server::FrontLimits limits = {}) {
+                            server::ScoreStore* store = nullptr, server::FrontLimits limits = {},
+                            server::Verifying verifying = {}) {
         if (store == nullptr) {
             own_store_ = std::make_unique<server::SqliteStore>(folder_.path("scores.sqlite"));
             store = own_store_.get();
         }
         store_ = store;
-        service_ =
-            std::make_unique<server::Service>(std::move(config), *store_, log_, std::move(limits));
+        service_ = std::make_unique<server::Service>(std::move(config), *store_, log_,
+                                                     std::move(limits), std::move(verifying));
         port_ = service_->bind();
         if (port_ > 0) thread_ = std::thread([this] { service_->listen(); });
         for (int i = 0; i < kWaitRounds && port_ > 0 && !service_->running(); ++i) {

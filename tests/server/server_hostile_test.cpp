@@ -192,6 +192,10 @@ TEST(HostileClients, RequestsPastTheLimitsAreRefusedWithTheirStatus) {
     ASSERT_TRUE(service.running());
     const std::string post = "POST /handle_score.php?tagid=" + std::string(kTagId) +
                              "&getscore=5 HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    // A replay may be larger: this one reaches its route, which finds no header in it.
+    const std::string replay =
+        "POST /replay?tagid=" + std::string(kTagId) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::size_t two_mib = std::size_t{2} * 1024 * 1024;
     const struct {
         const char* what;
         std::string request;
@@ -204,6 +208,10 @@ TEST(HostileClients, RequestsPastTheLimitsAreRefusedWithTheirStatus) {
         {"a body of 1,024 bytes", post + "Content-Length: 1024\r\n\r\n" + std::string(1024, 'a'),
          200},
         {"a body past 1,024 bytes", post + "Content-Length: 1025\r\n\r\n", 413},
+        {"a replay of 64 KB", replay + "Content-Length: 65536\r\n\r\n" + std::string(65536, 'a'),
+         400},
+        {"a replay past 2 MB",
+         replay + "Content-Length: " + std::to_string(two_mib + 1) + "\r\n\r\n", 413},
         {"a body without a length", post + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 411},
         {"two lengths", post + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n", 400},
         {"a length that is no number", post + "Content-Length: 1e3\r\n\r\n", 400},
@@ -238,6 +246,31 @@ server::FrontLimits small_limits() {
     l.per_address = 4;
     l.total = 8;
     return l;
+}
+
+// Replays may be larger than other requests; the front reads only so many
+// of them at once, by the lengths they announce.
+TEST(HostileClients, TheLargerBodiesReadAtOnceAreBounded) {
+    server::FrontLimits limits;
+    limits.larger_bodies_at_once = 100 * 1024;
+    RunningService service(test_config(), nullptr, limits);
+    ASSERT_TRUE(service.running());
+    const std::size_t length = 60 * 1024;
+    const std::string head =
+        "POST /replay?tagid=" + std::string(kTagId) +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+    // One sends its head and holds back its body: a second does not fit beside it.
+    const int holding = connect_from(kPlayerAddress, service.port());
+    ASSERT_GE(holding, 0);
+    ASSERT_TRUE(send_text(holding, head));
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(http_status(exchange(kPlayerAddress, service.port(), head, kAnswerWithin)), 503);
+    // Once the first has come whole, there is room again (each is no replay: 400).
+    ASSERT_TRUE(send_text(holding, std::string(length, 'a')));
+    EXPECT_EQ(http_status(read_reply(holding, kAnswerWithin)), 400);
+    ::close(holding);
+    const std::string whole = head + std::string(length, 'a');
+    EXPECT_EQ(http_status(exchange(kPlayerAddress, service.port(), whole, kAnswerWithin)), 400);
 }
 
 TEST(HostileClients, ConnectionsAreCappedPerAddressAndInAll) {

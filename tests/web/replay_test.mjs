@@ -171,14 +171,20 @@ await test('"VER MI MEJOR PARTIDA" plays the best run over the game, which waits
   assert.equal(after, before, "the player's saves are untouched");
 });
 
-// What cannot be watched: a clear line on the page, nothing played.
+// What cannot be watched: a clear line on the page in Spanish (`said`),
+// nothing played; the page's report keeps the reader's English (`error`).
 const REFUSED = [
-  { name: 'a text that is no replay', text: 'hello\n', why: /format|header|replay/i },
+  { name: 'a text that is no replay', text: 'hello\n', said: /Esto no es una repetición del juego\./,
+    error: /header line 1/ },
   { name: 'a replay of other rules', edit: (t) => t.replace(/^rules: .*$/m, 'rules: 0123456789abcdef'),
-    why: /rules "0123456789abcdef"/ },
-  { name: 'a replay with a broken input line', edit: (t) => `${t}12 jump\n`, why: /line/ },
-  { name: 'a replay of another site', address: 'http://127.0.0.2:9/x.replay', why: /este mismo sitio/ },
-  { name: 'an unknown number', id: 99, status: 404, why: /ninguna repetición/ },
+    said: /Esta repetición es de otra versión del juego\./, error: /rules "0123456789abcdef"/ },
+  { name: 'a replay with a broken input line', edit: (t) => `${t}12 jump\n`,
+    said: /Esta repetición está dañada\./, error: /line/ },
+  { name: 'a replay of ten million frames', edit: (t) => t.replace(/^frames: .*$/m, 'frames: 10000000'),
+    said: /Esta repetición dura más de una hora\./, error: /an hour/ },
+  { name: 'a replay of another site', address: 'http://127.0.0.2:9/x.replay',
+    said: /Solo se pueden ver repeticiones de este mismo sitio\./ },
+  { name: 'an unknown number', id: 99, status: 404, said: /No existe ninguna repetición con ese número\./ },
 ];
 for (const c of REFUSED) {
   await test(`${c.name} is not watched and says why`, async (page) => {
@@ -196,9 +202,11 @@ for (const c of REFUSED) {
     assert.equal(report.ok, false);
     const note = await page.locator('#replay-note p').textContent();
     assert.match(note, /No se puede ver esta partida/);
-    assert.match(note, c.why);
+    assert.match(note, c.said);
+    assert.doesNotMatch(note, /\b(the|is|not|replay|header|frames?)\b/, 'no English on the page');
+    if (c.error) assert.match(report.error, c.error);
     assert.deepEqual(asked, [], 'nothing asked of another site');
-    if (c.edit && c.why.source.includes('rules')) keepShot('replay_refused.png', await page.screenshot());
+    if (c.error && c.error.source.includes('rules')) keepShot('replay_refused.png', await page.screenshot());
   });
 }
 

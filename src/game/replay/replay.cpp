@@ -80,9 +80,15 @@ InputScript input_of(const std::vector<World::RecordedInput>& recorded) {
 }
 
 Reading read_replay(std::string_view text) {
-    auto refuse = [](std::string why) { return Reading{std::nullopt, std::move(why)}; };
-    if (text.size() > kMaxBytes) return refuse("the replay is larger than " + mib_text(kMaxBytes));
-    if (text.find('\0') != std::string_view::npos) return refuse("the replay is not text");
+    auto refuse = [](std::string why, Fault fault = Fault::damaged) {
+        return Reading{std::nullopt, std::move(why), fault};
+    };
+    if (text.size() > kMaxBytes) {
+        return refuse("the replay is larger than " + mib_text(kMaxBytes), Fault::too_large);
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        return refuse("the replay is not text", Fault::not_a_replay);
+    }
 
     // The header: "key: value" lines up to the first blank line or input line.
     std::map<std::string, std::string, std::less<>> header;
@@ -100,8 +106,9 @@ Reading read_replay(std::string_view text) {
         const std::string key(line.substr(0, colon == std::string_view::npos ? 0 : colon));
         if (key.empty() || !is_known_key(key)) {
             return refuse("header line " + std::to_string(line_number) +
-                          " is not one of format, rules, seed, ticket, player, score, frames, "
-                          "date followed by \": \" and its value");
+                              " is not one of format, rules, seed, ticket, player, score, frames, "
+                              "date followed by \": \" and its value",
+                          header.empty() ? Fault::not_a_replay : Fault::damaged);
         }
         const std::string_view value = line.substr(colon + 2);
         if (value.size() > kMaxValueBytes || !printable(value)) {
@@ -114,7 +121,8 @@ Reading read_replay(std::string_view text) {
     }
     for (const std::string_view k : kRequired) {
         if (header.find(k) == header.end()) {
-            return refuse("the header has no " + std::string(k) + " (this is not a replay)");
+            return refuse("the header has no " + std::string(k) + " (this is not a replay)",
+                          Fault::not_a_replay);
         }
     }
 
@@ -122,7 +130,8 @@ Reading read_replay(std::string_view text) {
     const auto format = number_of<int>(header["format"]);
     if (!format || *format != kFormat) {
         return refuse("format " + header["format"] + " is not known (this game reads format " +
-                      std::to_string(kFormat) + ")");
+                          std::to_string(kFormat) + ")",
+                      format ? Fault::other_version : Fault::damaged);
     }
     r.rules = header["rules"];
     const auto seed = number_of<std::uint64_t>(header["seed"]);
@@ -134,7 +143,8 @@ Reading read_replay(std::string_view text) {
     const auto frames = number_of<std::int64_t>(header["frames"]);
     if (!frames || *frames < 1 || *frames > kMaxFrames) {
         return refuse("frames must be a whole number from 1 to " + std::to_string(kMaxFrames) +
-                      " (an hour), not " + header["frames"]);
+                          " (an hour), not " + header["frames"],
+                      frames && *frames > kMaxFrames ? Fault::too_long : Fault::damaged);
     }
     r.frames = *frames;
     r.ticket = header["ticket"];
@@ -163,7 +173,7 @@ Reading read_replay(std::string_view text) {
                       " comes after the run's " + std::to_string(r.frames) + " frames");
     }
     r.input = std::move(*input);
-    return {std::move(r), ""};
+    return {std::move(r), "", Fault::none};
 }
 
 }  // namespace vimbo::game::replay

@@ -57,9 +57,14 @@ std::string replay_text(const Replay& r);
 // The recorded input as a replay's input.
 InputScript input_of(const std::vector<World::RecordedInput>& recorded);
 
+// What kind of text a reading refuses: the player's page says it in its
+// own words (the `error` is for the service's replies and the logs).
+enum class Fault { none, not_a_replay, damaged, too_large, too_long, other_version };
+
 struct Reading {
     std::optional<Replay> replay;
     std::string error;  // why there is none, for a person to read
+    Fault fault = Fault::none;
 };
 Reading read_replay(std::string_view text);
 

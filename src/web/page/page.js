@@ -724,20 +724,20 @@
   const MAX_REPLAY_BYTES = 4 << 20;  // as the game reads them
   page.fetchReplay = function (address, sameOriginOnly, timeoutMs, done) {
     let url;
-    try { url = new URL(address, location.href); } catch (e) { done('la dirección no es válida', null); return; }
+    try { url = new URL(address, location.href); } catch (e) { done('La dirección de la repetición no es válida.', null); return; }
     if ((sameOriginOnly && url.origin !== location.origin) || !/^https?:$/.test(url.protocol)) {
-      done('solo se ven repeticiones de este mismo sitio', null);
+      done('Solo se pueden ver repeticiones de este mismo sitio.', null);
       return;
     }
     fetch(url.href, { cache: 'no-cache', signal: timeoutSignal(timeoutMs), credentials: 'omit' })
       .then((r) => {
-        if (r.status === 404) return done('no hay ninguna repetición con ese número', null);
-        if (!r.ok) return done(`el servidor contestó con el código ${r.status}`, null);
+        if (r.status === 404) return done('No existe ninguna repetición con ese número.', null);
+        if (!r.ok) return done(`El servidor contestó con el código ${r.status}.`, null);
         return r.arrayBuffer().then((b) => (b.byteLength > MAX_REPLAY_BYTES
-          ? done('la repetición es demasiado grande', null)
+          ? done('Esta repetición es demasiado grande.', null)
           : done(null, new Uint8Array(b))));
       })
-      .catch(() => done('no se pudo descargar', null));
+      .catch(() => done('No se pudo descargar la repetición.', null));
   };
   const probes = new Map();  // host -> { online, asking }
   page.probe = function (host, timeoutMs) {
