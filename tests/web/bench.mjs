@@ -14,7 +14,9 @@
 //    to interactive (goal: at most 3 s) and the performance score (goal: at
 //    least 0.95).
 // usage: node bench.mjs --web build/web --bench build/release/vimbo_logic_bench [--chromium PATH]
+//        [--long-tasks 1] [--lighthouse FILE]
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 
 import * as chromeLauncher from 'chrome-launcher';
@@ -98,8 +100,14 @@ const chrome = await chromeLauncher.launch({
   chromePath: opts.chromium || '/usr/bin/chromium',
   chromeFlags: ['--headless=new', ...(root ? ['--no-sandbox'] : [])],
 });
-const lh = (await lighthouse(`${base}?nosw=1`, { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance'] })).lhr;
+const run = await lighthouse(`${base}?nosw=1`, { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance'] });
 await chrome.kill();
+const lh = run.lhr;
+// --lighthouse FILE: Lighthouse's report in FILE and its trace in FILE.trace.json.
+if (opts.lighthouse) {
+  fs.writeFileSync(opts.lighthouse, JSON.stringify(lh));
+  fs.writeFileSync(`${opts.lighthouse}.trace.json`, JSON.stringify(run.artifacts.Trace));
+}
 const audit = (id) => lh.audits[id] || {};
 const painted = audit('first-contentful-paint').numericValue || 0;
 const longTasks = ((audit('long-tasks').details || {}).items || []).filter((t) => t.startTime >= painted);
