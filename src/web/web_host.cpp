@@ -140,7 +140,7 @@ private:
     FrameInput input_;
     double last_ms_ = 0, owed_ms_ = kTickMs;  // the first frame at once
     std::int64_t frame_ = 0;
-    bool first_drawn_ = false, done_ = false;
+    bool started_ = false, first_drawn_ = false, done_ = false;
 };
 
 bool Page::read_options() {
@@ -349,6 +349,14 @@ void Page::run_bench() {
 
 void Page::animation_frame() {
     if (done_) return;
+    // The game starts in a frame of its own, its first step comes in the
+    // next and is drawn in the one after: on a phone each is a task short
+    // enough to keep the page answering.
+    if (!started_) {
+        started_ = true;
+        done_ = !start();
+        return;
+    }
     if (bench_frames_ > 0) return run_bench();
     if (scripted_) return run_scripted();
     if (!world_ && !showing_) return;  // the replay to watch has not come yet
@@ -393,7 +401,7 @@ void Page::animation_frame() {
         vimbo_js_finished("{\"quit\":true}");
         return;
     }
-    if (stepped) draw();
+    if (stepped && (frame > 0 || first_drawn_)) draw();
 }
 
 Page* g_page = nullptr;
@@ -439,7 +447,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vimbo_web_trace() {
 int main() {
     // The page lives as long as the tab: the loop outlives main.
     vimbo::web::g_page = new vimbo::web::Page();
-    if (!vimbo::web::g_page->start()) return 2;
     emscripten_set_main_loop(vimbo::web::animation_frame, 0, false);
     return 0;
 }

@@ -189,6 +189,7 @@
     p.bitmapAt = 0;
     p.rasterizing = 0;
   }
+  page.picturesHeld = () => ({ bytes: heldBytes, budget: PICTURE_BUDGET_BYTES });
   function makeRoom() {
     if (scripted || heldBytes <= PICTURE_BUDGET_BYTES) return;  // a scripted run holds every one
     const now = performance.now();
@@ -467,7 +468,7 @@
   // the next visit: the game's list of sounds, then each one's samples (kept
   // by the worker that rendered it, off the page's thread). A
   // new build's offline copy clears them with the rest of the old copy
-  // (sw.js deletes every "vimbo-" cache but its own).
+  // (sw.js).
   const SOUND_CACHE = 'vimbo-sounds';
   async function keptSounds() {
     try {
@@ -486,10 +487,12 @@
       return null;  // no storage (a private window, an old browser): synthesized again
     }
   }
+  // The list as it is now: the synthesizer's queue takes names off it.
   function keepSoundOrder(order) {
     if (!('caches' in window)) return;
+    const list = order.join('\n');
     caches.open(SOUND_CACHE)
-      .then((c) => c.put('sounds/order', new Response(order.join('\n'))))
+      .then((c) => c.put('sounds/order', new Response(list)))
       .catch(() => {});
   }
   // The sounds of the last visit when they were all kept, handed over a few
@@ -534,8 +537,7 @@
     let left = null;
     const next = (w) => {
       const name = order.shift();
-      if (name) w.postMessage(name);
-      else w.terminate();
+      w.postMessage(name || null);  // null: no more; it ends once its sounds are kept
     };
     for (let i = 0; i < workers; ++i) {
       const w = new Worker('synth_worker.js');

@@ -7,12 +7,14 @@ importScripts('vimbo_synth.js');
 
 // A sound's samples kept in the browser's storage for the next visit, in
 // the cache the page names.
+// The worker ends when the page has no more names, once these are in.
+const keeping = [];
 function keep(cache, name, samples) {
   if (!cache || !self.caches) return;
   const bytes = samples.slice().buffer;
-  caches.open(cache)
+  keeping.push(caches.open(cache)
     .then((c) => c.put('sounds/' + encodeURIComponent(name), new Response(bytes)))
-    .catch(() => {});
+    .catch(() => {}));
 }
 
 function run(m, cache) {
@@ -23,6 +25,10 @@ function run(m, cache) {
   };
   postMessage({ order: text(m._vimbo_synth_order()).split('\n').filter((n) => n) });
   onmessage = (e) => {
+    if (e.data === null) {
+      Promise.all(keeping).then(() => close());
+      return;
+    }
     const name = String(e.data);
     const p = m._malloc(name.length + 1);
     for (let i = 0; i < name.length; ++i) m.HEAPU8[p + i] = name.charCodeAt(i) & 0x7f;
