@@ -86,6 +86,7 @@ bool put_settings() {
 class Page {
 public:
     bool start();
+    bool launch_game();
     void animation_frame();
     // The trace so far (a live run started with &trace=1), for the tests.
     std::string trace_text() {
@@ -140,7 +141,7 @@ private:
     FrameInput input_;
     double last_ms_ = 0, owed_ms_ = kTickMs;  // the first frame at once
     std::int64_t frame_ = 0;
-    bool started_ = false, first_drawn_ = false, done_ = false;
+    bool started_ = false, launched_ = false, first_drawn_ = false, done_ = false;
 };
 
 bool Page::read_options() {
@@ -202,6 +203,10 @@ bool Page::start() {
     Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
                 &dialogs_,    &clock_,    &digest_, &replays_,  &haptics_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
+    return true;
+}
+
+bool Page::launch_game() {
     if (!launch(*world_, game_, options_, clock_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");
         return false;
@@ -349,12 +354,18 @@ void Page::run_bench() {
 
 void Page::animation_frame() {
     if (done_) return;
-    // The game starts in a frame of its own, its first step comes in the
-    // next and is drawn in the one after: on a phone each is a task short
-    // enough to keep the page answering.
+    // The page's ports and the world are made in a frame of their own, the
+    // game is launched in the next, its first step comes in the one after
+    // and is drawn in the next: on a phone each is a task short enough to
+    // keep the page answering.
     if (!started_) {
         started_ = true;
         done_ = !start();
+        return;
+    }
+    if (world_ && !launched_) {
+        launched_ = true;
+        done_ = !launch_game();
         return;
     }
     if (bench_frames_ > 0) return run_bench();

@@ -110,7 +110,9 @@ if (opts.lighthouse) {
 }
 const audit = (id) => lh.audits[id] || {};
 const painted = audit('first-contentful-paint').numericValue || 0;
-const longTasks = ((audit('long-tasks').details || {}).items || []).filter((t) => t.startTime >= painted);
+// Lighthouse's own script (_lighthouse-eval.js) is not the page's work.
+const longTasks = ((audit('long-tasks').details || {}).items || [])
+  .filter((t) => t.startTime >= painted && !/_lighthouse-eval/.test(t.url));
 const longest = longTasks.reduce((m, t) => Math.max(m, t.duration), 0);
 // --long-tasks 1: each long task after the first frame, with its script.
 if (opts['long-tasks']) {
