@@ -853,9 +853,17 @@
   });
 
   // ------------------------------------------------------------ the run
+  // The offline copy downloads every file of the build: it begins once the
+  // first frame is in, so that it never slows what that frame needs.
+  function keepOfflineCopy() {
+    if ('serviceWorker' in navigator && !params.has('nosw')) {
+      navigator.serviceWorker.register('sw.js').catch(() => warn('no offline copy (service worker refused)'));
+    }
+  }
   page.firstFrame = function () {
     page.firstFrameMs = performance.now();
     document.getElementById('loading').hidden = true;
+    keepOfflineCopy();
     if (!scripted) {
       soundsFromStorageOrSynthesized();
       loadPicturesAhead();
@@ -892,9 +900,6 @@
   async function boot() {
     // The lock is asked for while the rest loads; the game starts with it.
     const saves = waitForTheSaves();
-    if ('serviceWorker' in navigator && !params.has('nosw')) {
-      navigator.serviceWorker.register('sw.js').catch(() => warn('no offline copy (service worker refused)'));
-    }
     const [names, fonts, settings, script] = await Promise.all([
       fetch('sprites.json').then((r) => r.json()),
       fetch('fonts.json').then((r) => r.json()),
