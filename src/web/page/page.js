@@ -73,6 +73,9 @@
     canvas.width = Math.max(1, Math.round(w * ratio));
     canvas.height = Math.max(1, Math.round(h * ratio));
     density = canvas.width / FIELD_W;
+    // The field's pixels are made now, while the page loads, not in the
+    // game's first frame.
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
   }
   window.addEventListener('resize', layout);
   layout();
@@ -322,9 +325,19 @@
         fontBytes.get(file)
           .then((bytes) => new FontFace(family, bytes).load())
           .then((f) => { document.fonts.add(f); fontMetrics.clear(); },
-                () => warn(`font ${family}: cannot load fonts/${file}`)));
+                () => warn(`font ${family}: cannot load fonts/${file}`))
+          .then(() => firstWritten(family)));
     }
     return fontsLoading.get(family);
+  }
+  // A font's first text makes the browser read the font: done here, on
+  // the field, a task for each, rather than all in the game's first frame.
+  function firstWritten(family) {
+    return new Promise((done) => setTimeout(() => {
+      ctx.font = `16px "${family}", sans-serif`;
+      ctx.fillText('Ag', -100, -100);
+      done();
+    }, 0));
   }
   page.loadFont = function (family) {
     if (!fontFiles.has(family)) return false;
