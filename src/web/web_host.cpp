@@ -105,6 +105,7 @@ bool put_settings() {
 class Page {
 public:
     bool start();
+    bool launch_game();
     void animation_frame();
     // The trace so far (a live run started with &trace=1), for the tests.
     std::string trace_text() {
@@ -160,7 +161,7 @@ private:
     FrameInput input_;
     double last_ms_ = 0, owed_ms_ = kTickMs;  // the first frame at once
     std::int64_t frame_ = 0;
-    bool first_drawn_ = false, done_ = false;
+    bool started_ = false, launched_ = false, first_drawn_ = false, done_ = false;
 };
 
 bool Page::read_options() {
@@ -222,6 +223,10 @@ bool Page::start() {
     Ports ports{sound_.get(), ini_.get(), &http_,   &resolver_, &browser_,
                 &dialogs_,    &clock_,    &digest_, &replays_,  &haptics_};
     world_ = std::make_unique<World>(ports, &game_, trace_ ? &*trace_ : nullptr);
+    return true;
+}
+
+bool Page::launch_game() {
     if (!launch(*world_, game_, options_, clock_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");
         return false;
@@ -374,6 +379,20 @@ void Page::run_bench() {
 
 void Page::animation_frame() {
     if (done_) return;
+    // The page's ports and the world are made in a frame of their own, the
+    // game is launched in the next, its first step comes in the one after
+    // and is drawn in the next: on a phone each is a task short enough to
+    // keep the page answering.
+    if (!started_) {
+        started_ = true;
+        done_ = !start();
+        return;
+    }
+    if (world_ && !launched_) {
+        launched_ = true;
+        done_ = !launch_game();
+        return;
+    }
     if (bench_frames_ > 0) return run_bench();
     if (scripted_) return run_scripted();
     if (!world_ && !showing_) return;  // the replay to watch has not come yet
@@ -419,7 +438,7 @@ void Page::animation_frame() {
         vimbo_js_finished("{\"quit\":true}");
         return;
     }
-    if (stepped) draw();
+    if (stepped && (frame > 0 || first_drawn_)) draw();
 }
 
 Page* g_page = nullptr;
@@ -465,7 +484,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vimbo_web_trace() {
 int main() {
     // The page lives as long as the tab: the loop outlives main.
     vimbo::web::g_page = new vimbo::web::Page();
-    if (!vimbo::web::g_page->start()) return 2;
     emscripten_set_main_loop(vimbo::web::animation_frame, 0, false);
     return 0;
 }

@@ -14,7 +14,9 @@
 //    to interactive (goal: at most 3 s) and the performance score (goal: at
 //    least 0.95).
 // usage: node bench.mjs --web build/web --bench build/release/vimbo_logic_bench [--chromium PATH]
+//        [--long-tasks 1] [--lighthouse FILE]
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 
 import * as chromeLauncher from 'chrome-launcher';
@@ -98,11 +100,19 @@ const chrome = await chromeLauncher.launch({
   chromePath: opts.chromium || '/usr/bin/chromium',
   chromeFlags: ['--headless=new', ...(root ? ['--no-sandbox'] : [])],
 });
-const lh = (await lighthouse(`${base}?nosw=1`, { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance'] })).lhr;
+const run = await lighthouse(`${base}?nosw=1`, { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: ['performance'] });
 await chrome.kill();
+const lh = run.lhr;
+// --lighthouse FILE: Lighthouse's report in FILE and its trace in FILE.trace.json.
+if (opts.lighthouse) {
+  fs.writeFileSync(opts.lighthouse, JSON.stringify(lh));
+  fs.writeFileSync(`${opts.lighthouse}.trace.json`, JSON.stringify(run.artifacts.Trace));
+}
 const audit = (id) => lh.audits[id] || {};
 const painted = audit('first-contentful-paint').numericValue || 0;
-const longTasks = ((audit('long-tasks').details || {}).items || []).filter((t) => t.startTime >= painted);
+// Lighthouse's own script (_lighthouse-eval.js) is not the page's work.
+const longTasks = ((audit('long-tasks').details || {}).items || [])
+  .filter((t) => t.startTime >= painted && !/_lighthouse-eval/.test(t.url));
 const longest = longTasks.reduce((m, t) => Math.max(m, t.duration), 0);
 // --long-tasks 1: each long task after the first frame, with its script.
 if (opts['long-tasks']) {
@@ -127,9 +137,11 @@ console.log(`first touchable frame: median ${ff.toFixed(0)} ms of ${LOADS} loads
 console.log(`downloaded before it: ${(dl / 1024).toFixed(0)} KiB compressed (goal 2048 KiB: ${verdict(dl <= DOWNLOAD_GOAL_BYTES)})`);
 console.log(`every sound synthesized in the page's workers: ${(synth[0] / 1000).toFixed(1)} s after the first frame`);
 console.log(`frame logic, the benchmark's player on rm_game: browser ${web.us_per_frame.toFixed(1)} us/frame, native ${nativeUs.toFixed(1)} us/frame, ratio ${ratio.toFixed(2)} (goal ${LOGIC_GOAL_RATIO}: ${verdict(ratio <= LOGIC_GOAL_RATIO)})`);
-const resynthesized = secondVisit.synthesized - secondVisit.kept;
+// Every sound of the first visit must come back from the storage: one
+// missing from it counts with those synthesized again.
+const resynthesized = Math.max(secondVisit.synthesized - secondVisit.kept, firstVisit.synthesized - secondVisit.kept);
 console.log(`first visit: ${firstVisit.synthesized} sounds synthesized in ${(firstVisit.ms / 1000).toFixed(1)} s`);
-console.log(`second visit: ${secondVisit.kept} sounds from the browser's storage in ${(secondVisit.ms / 1000).toFixed(2)} s, ${resynthesized} synthesized again (goal 0: ${verdict(resynthesized === 0)})`);
+console.log(`second visit: ${secondVisit.kept} of ${firstVisit.synthesized} sounds from the browser's storage in ${(secondVisit.ms / 1000).toFixed(2)} s, ${resynthesized} synthesized again or missing (goal 0: ${verdict(resynthesized === 0)})`);
 console.log(`second visit: ${secondNetwork} responses from the server (goal 0: ${verdict(secondNetwork === 0)})`);
 console.log(`Lighthouse (mobile): total blocking time ${lhFigures.blocking.toFixed(0)} ms (goal ${BLOCKING_GOAL_MS}: ${verdict(lhFigures.blocking <= BLOCKING_GOAL_MS)})`);
 console.log(`Lighthouse (mobile): ${lhFigures.over} long tasks over ${LONG_TASK_GOAL_MS} ms after the first frame, the longest ${lhFigures.longest.toFixed(0)} ms (goal none: ${verdict(lhFigures.over === 0)})`);

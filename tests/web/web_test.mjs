@@ -227,6 +227,55 @@ await test('the app installs: a manifest and a service worker that plays offline
   await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null, null, { timeout: 10000 });
 });
 
+// ------------------------------------------------------------ what the page downloads and keeps
+const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6 };
+
+await test('the synthesizer and each font file are downloaded once; a picture when it is drawn', async (page) => {
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+  await page.goto(`${base}?nosw=1&seed=7`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null);
+  const beforeFirstFrame = asked.filter((p) => p.startsWith('/sprites/')).length;
+  await page.waitForFunction(() => VimboPage.synthMs !== null, null, { timeout: 60000 });
+  const count = (p) => asked.filter((a) => a === p).length;
+  assert.equal(count('/vimbo_synth.wasm'), 1, JSON.stringify(asked));
+  const fonts = asked.filter((p) => p.startsWith('/fonts/'));
+  assert.deepEqual(fonts, [...new Set(fonts)], 'no font file twice');
+  const files = new Set(Object.values(await page.evaluate(() => fetch('fonts.json').then((r) => r.json()))));
+  assert.equal(fonts.length, files.size);
+  const sprites = await page.evaluate(() => fetch('sprites.json').then((r) => r.json()));
+  assert.ok(beforeFirstFrame > 0 && beforeFirstFrame < sprites.length / 4,
+            `${beforeFirstFrame} of ${sprites.length} pictures before the first frame`);
+}, PHONE);
+
+await test('the pictures made ahead stay within their budget', async (page) => {
+  await page.goto(`${base}?nosw=1&seed=7`);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.firstFrameMs !== null);
+  // Ahead until the budget is full (or every picture is in).
+  let last = -1;
+  for (let now = 0; now !== last; await page.waitForTimeout(1500)) {
+    last = now;
+    now = (await page.evaluate(() => VimboPage.picturesHeld())).bytes;
+  }
+  const held = await page.evaluate(() => VimboPage.picturesHeld());
+  assert.ok(held.bytes > held.budget / 2, `pictures are made ahead: ${held.bytes} bytes`);
+  // The last one may go past the budget; the field's size at most.
+  assert.ok(held.bytes <= held.budget + 1248 * 2080 * 4, `${held.bytes} bytes held, budget ${held.budget}`);
+}, PHONE);
+
+await test('the second visit synthesizes no sound again: the offline copy keeps those of the first', async (page) => {
+  await page.goto(base);
+  await page.waitForFunction(() => window.VimboPage && VimboPage.synthMs !== null, null, { timeout: 60000 });
+  const first = await page.evaluate(() => VimboPage.synthesized);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForTimeout(1500);  // the storage's last writes
+  await page.reload();
+  await page.waitForFunction(() => window.VimboPage && VimboPage.synthMs !== null, null, { timeout: 60000 });
+  const second = await page.evaluate(() => ({ synthesized: VimboPage.synthesized, kept: VimboPage.soundsKept }));
+  assert.ok(first > 0);
+  assert.deepEqual(second, { synthesized: first, kept: first });
+});
+
 // ------------------------------------------------------------ the page around the game
 function keepShot(name, png) {
   if (process.env.VIMBO_WEB_SHOTS) fs.writeFileSync(path.join(process.env.VIMBO_WEB_SHOTS, name), png);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Assembles the browser build's folder: the page, the game's script and
-WebAssembly, the sprites in one bundle, the fonts as web fonts subsetted to
-the characters the game uses, the app's icons and manifest, and the service
-worker with the list of files to keep offline.
+WebAssembly, each sprite as a file of its own and their list, the fonts as
+web fonts subsetted to the characters the game uses (families with the same
+subset share a file), the app's icons and manifest, and the service worker
+with the list of files to keep offline.
 
 usage: build_page.py --wasm DIR --assets DIR --page DIR --game-sources DIR --out DIR
 """
@@ -58,21 +59,33 @@ def characters(game_sources):
     return "".join(sorted(chars))
 
 
-def subset_fonts(font_dir, out, text_file):
+def subset_fonts(font_dir, out, work, text_file):
+    """Each family's web font, subsetted in `work`; families whose subsets are
+    the same bytes share one file in `out`, so a page fetches it once. Returns
+    family -> file name."""
     out.mkdir(exist_ok=True)
-    families = []
+    work.mkdir(exist_ok=True)
+    files = {}
+    by_digest = {}
     for ttf in sorted(Path(font_dir).iterdir()):
         if ttf.suffix.lower() != ".ttf":
             continue
         family = ttf.stem
-        woff = out / f"{family}.woff"
+        woff = work / f"{family}.woff"
         if newer(woff, ttf, text_file):
             subprocess.run([FONTTOOLS_PYTHON, "-m", "fontTools.subset", str(ttf),
                             f"--text-file={text_file}", "--flavor=woff", "--no-hinting",
                             "--desubroutinize", "--drop-tables+=FFTM",
                             f"--output-file={woff}"], check=True)
-        families.append(family)
-    return families
+        digest = hashlib.sha1(woff.read_bytes()).hexdigest()
+        files[family] = by_digest.setdefault(digest, woff.name)
+    kept = set(files.values())
+    for old in out.glob("*.woff"):
+        if old.name not in kept:
+            old.unlink()
+    for name in kept:
+        copy(work / name, out / name)
+    return files
 
 
 def icon_svg(sprite):
@@ -109,17 +122,24 @@ def main():
     (out / "play").mkdir(exist_ok=True)
     copy(page / "play.html", out / "play" / "index.html")
 
+    # Each sprite a file of its own, fetched when first drawn (or ahead, after
+    # the first frame); sprites.json names them.
     sprites = sorted((assets / "sprites").glob("*.svg"))
-    bundle = out / "sprites.json"
-    if newer(bundle, *sprites):
-        bundle.write_text(json.dumps({s.stem: s.read_text(encoding="utf-8") for s in sprites},
-                                     separators=(",", ":")), encoding="utf-8")
+    (out / "sprites").mkdir(exist_ok=True)
+    for s in sprites:
+        copy(s, out / "sprites" / s.name)
+    names = {s.name for s in sprites}
+    for old in (out / "sprites").glob("*.svg"):
+        if old.name not in names:
+            old.unlink()
+    (out / "sprites.json").write_text(json.dumps([s.stem for s in sprites], separators=(",", ":")),
+                                      encoding="utf-8")
 
     text_file = out / ".characters.txt"
     chars = characters(args.game_sources)
     if not text_file.exists() or text_file.read_text(encoding="utf-8") != chars:
         text_file.write_text(chars, encoding="utf-8")
-    families = subset_fonts(assets / "fonts", out / "fonts", text_file)
+    families = subset_fonts(assets / "fonts", out / "fonts", out / ".font-subsets", text_file)
     (out / "fonts.json").write_text(json.dumps(families), encoding="utf-8")
 
     sprite = assets / "sprites" / ICON_SPRITE
@@ -141,7 +161,7 @@ def main():
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1), encoding="utf-8")
 
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*")
-                   if p.is_file() and not p.name.startswith(".")
+                   if p.is_file() and not any(part.startswith(".") for part in p.relative_to(out).parts)
                    and p.name not in ("sw.js", "settings.ini"))
     digest = hashlib.sha1()
     for f in files:

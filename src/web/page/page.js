@@ -73,6 +73,9 @@
     canvas.width = Math.max(1, Math.round(w * ratio));
     canvas.height = Math.max(1, Math.round(h * ratio));
     density = canvas.width / FIELD_W;
+    // The field's pixels are made now, while the page loads, not in the
+    // game's first frame.
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
   }
   window.addEventListener('resize', layout);
   layout();
@@ -106,11 +109,11 @@
   page.copyToBackdrop = copyToBackdrop;
 
   // ------------------------------------------------------------ drawing
-  // Pictures load when first drawn (or ahead, after the first frame); one
-  // that has not come in yet is left out of the frame.
+  // Pictures load when first drawn (or ahead, after the first frame), each
+  // from its own file; one that has not come in yet is left out of the frame.
   const images = [];           // id -> { img, w, h, ready }
   const imageIds = new Map();  // file -> id
-  let svgs = {};               // file -> SVG text, from sprites.json
+  let sprites = new Set();     // the build's pictures, from sprites.json
 
   page.beginFrame = function (r, g, b) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -122,47 +125,83 @@
     ctx.imageSmoothingQuality = 'high';
   };
 
+  // A picture is ready once its bitmap is in (or, where the browser makes no
+  // bitmaps, once its SVG is): frames copy bitmaps and never draw an SVG,
+  // which the browser draws anew each time (a long task on a phone for a
+  // screen of pictures). The SVG is let go once its bitmap is made.
   function picture(file) {
-    const p = { img: null, w: 16, h: 16, ready: true, loaded: null };
-    const svg = svgs[file];
-    if (svg === undefined) {
+    const p = { url: null, img: null, bitmap: null, w: 16, h: 16, ready: true, loaded: null };
+    if (!sprites.has(file)) {
       warn(`sprite ${file}: no picture; drawing a placeholder`);
       p.loaded = Promise.resolve();
       return p;
     }
     p.ready = false;
-    p.img = new Image();
-    p.loaded = new Promise((done) => {
-      p.img.onload = () => { p.w = p.img.naturalWidth; p.h = p.img.naturalHeight; p.ready = true; rasterize(p); done(); };
-      p.img.onerror = () => { warn(`sprite ${file}: not a picture; drawing a placeholder`); p.img = null; p.ready = true; done(); };
+    p.url = `sprites/${encodeURIComponent(file)}.svg`;
+    p.loaded = rasterize(p).then(() => {
+      if (!p.url) warn(`sprite ${file}: not a picture; drawing a placeholder`);
+      p.ready = true;
     });
-    p.img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
     return p;
   }
-
-  // A picture drawn as its SVG is drawn anew by the browser each time (a
-  // long task on a phone for a screen of pictures): it is drawn once, at the
-  // canvas's density, into a bitmap that frames then copy. Until the bitmap
-  // is in (and after the density changes, until the next one is), the SVG
-  // is drawn as before.
+  function svgImage(url) {
+    return new Promise((done) => {
+      const img = new Image();
+      img.onload = () => done(img);
+      img.onerror = () => done(null);
+      img.src = url;
+    });
+  }
+  // The picture's bitmap at the canvas's density; after the density
+  // changes, frames copy the old bitmap until the new one is in.
   function rasterize(p) {
-    if (!p.img || typeof createImageBitmap !== 'function') return;
     const at = density;
     p.rasterizing = at;
-    createImageBitmap(p.img, {
-      resizeWidth: Math.max(1, Math.round(p.w * at)),
-      resizeHeight: Math.max(1, Math.round(p.h * at)),
-      resizeQuality: 'high',
-    }).then((bitmap) => {
-      if (p.bitmap) p.bitmap.close();
-      p.bitmap = bitmap;
-      p.bitmapAt = at;
-    }).catch(() => {});
+    return svgImage(p.url).then((img) => {
+      if (!img) { p.url = null; return null; }
+      p.w = img.naturalWidth;
+      p.h = img.naturalHeight;
+      if (typeof createImageBitmap !== 'function') { p.img = img; return null; }
+      return createImageBitmap(img, {
+        resizeWidth: Math.max(1, Math.round(p.w * at)),
+        resizeHeight: Math.max(1, Math.round(p.h * at)),
+        resizeQuality: 'high',
+      }).then((bitmap) => {
+        if (p.bitmap) letGo(p);
+        p.bitmap = bitmap;
+        p.bitmapAt = at;
+        heldBytes += bitmap.width * bitmap.height * 4;
+        makeRoom();
+      }, () => { p.img = img; });
+    });
   }
   function drawable(p) {
-    if (p.bitmap && p.bitmapAt === density) return p.bitmap;
-    if (p.rasterizing !== density) rasterize(p);
-    return p.img;
+    if (p.url && p.bitmapAt !== density && p.rasterizing !== density) rasterize(p);
+    return p.bitmap || p.img;
+  }
+
+  // The bitmaps held stay within a budget: past it, those drawn longest ago
+  // (none drawn in the last second) go, and are made again when drawn next.
+  const PICTURE_BUDGET_BYTES = 48 << 20;
+  const RECENTLY_DRAWN_MS = 1000;
+  let heldBytes = 0;
+  function letGo(p) {
+    heldBytes -= p.bitmap.width * p.bitmap.height * 4;
+    p.bitmap.close();
+    p.bitmap = null;
+    p.bitmapAt = 0;
+    p.rasterizing = 0;
+  }
+  page.picturesHeld = () => ({ bytes: heldBytes, budget: PICTURE_BUDGET_BYTES });
+  function makeRoom() {
+    if (scripted || heldBytes <= PICTURE_BUDGET_BYTES) return;  // a scripted run holds every one
+    const now = performance.now();
+    const old = images.filter((p) => p.bitmap && now - (p.drawnAt || 0) > RECENTLY_DRAWN_MS)
+      .sort((a, b) => (a.drawnAt || 0) - (b.drawnAt || 0));
+    for (const p of old) {
+      if (heldBytes <= PICTURE_BUDGET_BYTES) break;
+      letGo(p);
+    }
   }
 
   page.image = function (file) {
@@ -182,10 +221,9 @@
     return images.reduce((n, p) => n + (p.ready ? 0 : 1), 0);
   };
 
-  // Every picture, a few at a time: before a scripted run, or after the
-  // first frame so that later screens find theirs ready.
+  // Every picture, `atOnce` at a time, before a scripted run.
   function loadAllPictures(atOnce) {
-    const files = Object.keys(svgs);
+    const files = [...sprites];
     let next = 0;
     const more = () => {
       if (next >= files.length) return Promise.resolve();
@@ -193,18 +231,36 @@
     };
     return Promise.all(Array.from({ length: atOnce }, more));
   }
+  // After the first frame, so that later screens find theirs ready: one
+  // picture at a time, each when the page's thread is idle (its file, its
+  // SVG and its bitmap are tasks of their own, none long), until the
+  // budget is full.
+  function loadPicturesAhead() {
+    const files = [...sprites];
+    const idle = window.requestIdleCallback
+      ? (go) => requestIdleCallback(go, { timeout: 1000 })
+      : (go) => setTimeout(go, 50);
+    const more = () => {
+      while (files.length && imageIds.has(files[0])) files.shift();
+      if (!files.length || heldBytes >= PICTURE_BUDGET_BYTES) return;
+      images[page.image(files.shift())].loaded.then(() => idle(more));
+    };
+    idle(more);
+  }
 
   page.drawImage = function (id, x, y, w, h, ox, oy, flipX, flipY, angle, alpha) {
     const p = images[id];
     if (!p || !p.ready || w <= 0 || h <= 0) return;
+    p.drawnAt = performance.now();
     ctx.save();
     ctx.globalAlpha = alpha;
     ctx.translate(x, y);
     if (angle !== 0) ctx.rotate((-angle * Math.PI) / 180);
     ctx.translate(-ox + w / 2, -oy + h / 2);
     if (flipX || flipY) ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
-    if (p.img) {
-      ctx.drawImage(drawable(p), -w / 2, -h / 2, w, h);
+    const source = drawable(p);
+    if (source) {
+      ctx.drawImage(source, -w / 2, -h / 2, w, h);
     } else {
       ctx.strokeStyle = PLACEHOLDER;
       ctx.lineWidth = 3;
@@ -252,20 +308,39 @@
     ctx.globalAlpha = 1;
   };
 
-  const fontFamilies = new Set();  // what the build serves
+  const fontFiles = new Map();     // family -> its file in fonts/ (what the build serves)
+  const fontBytes = new Map();     // file -> promise of its bytes, fetched once
   const fontsLoading = new Map();  // family -> promise
   function loadFamily(family) {
     if (!fontsLoading.has(family)) {
-      const face = new FontFace(family, `url(fonts/${family}.woff)`);
+      const file = fontFiles.get(family);
+      if (!fontBytes.has(file)) {
+        fontBytes.set(file, fetch(`fonts/${file}`).then((r) => {
+          if (!r.ok) throw new Error(String(r.status));
+          return r.arrayBuffer();
+        }));
+      }
       fontsLoading.set(
         family,
-        face.load().then((f) => { document.fonts.add(f); fontMetrics.clear(); },
-                         () => warn(`font ${family}: cannot load fonts/${family}.woff`)));
+        fontBytes.get(file)
+          .then((bytes) => new FontFace(family, bytes).load())
+          .then((f) => { document.fonts.add(f); fontMetrics.clear(); },
+                () => warn(`font ${family}: cannot load fonts/${file}`))
+          .then(() => firstWritten(family)));
     }
     return fontsLoading.get(family);
   }
+  // A font's first text makes the browser read the font: done here, on
+  // the field, a task for each, rather than all in the game's first frame.
+  function firstWritten(family) {
+    return new Promise((done) => setTimeout(() => {
+      ctx.font = `16px "${family}", sans-serif`;
+      ctx.fillText('Ag', -100, -100);
+      done();
+    }, 0));
+  }
   page.loadFont = function (family) {
-    if (!fontFamilies.has(family)) return false;
+    if (!fontFiles.has(family)) return false;
     loadFamily(family);
     return true;
   };
@@ -403,9 +478,10 @@
   }
 
   // The synthesized sounds kept in the browser's storage (the Cache API) for
-  // the next visit: the game's list of sounds, then each one's samples. A
+  // the next visit: the game's list of sounds, then each one's samples (kept
+  // by the worker that rendered it, off the page's thread). A
   // new build's offline copy clears them with the rest of the old copy
-  // (sw.js deletes every "vimbo-" cache but its own).
+  // (sw.js).
   const SOUND_CACHE = 'vimbo-sounds';
   async function keptSounds() {
     try {
@@ -424,17 +500,12 @@
       return null;  // no storage (a private window, an old browser): synthesized again
     }
   }
-  function keepSound(name, samples) {
-    if (!('caches' in window)) return;
-    const bytes = samples.slice().buffer;
-    caches.open(SOUND_CACHE)
-      .then((c) => c.put('sounds/' + encodeURIComponent(name), new Response(bytes)))
-      .catch(() => {});
-  }
+  // The list as it is now: the synthesizer's queue takes names off it.
   function keepSoundOrder(order) {
     if (!('caches' in window)) return;
+    const list = order.join('\n');
     caches.open(SOUND_CACHE)
-      .then((c) => c.put('sounds/order', new Response(order.join('\n'))))
+      .then((c) => c.put('sounds/order', new Response(list)))
       .catch(() => {});
   }
   // The sounds of the last visit when they were all kept, handed over a few
@@ -457,26 +528,44 @@
     });
   }
 
+  // The synthesizer compiled once, off the page's thread, for every worker
+  // (each fetching it again would download it once a worker); null when
+  // this browser cannot hand one over, and each worker fetches its own.
+  function synthesizerModule() {
+    if (!window.WebAssembly || !WebAssembly.compile) return Promise.resolve(null);
+    const fetched = fetch('vimbo_synth.wasm');
+    const compiled = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetched)
+      : fetched.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    return compiled.catch(() => null);
+  }
+
   // Every sound is rendered by our synthesizer in workers, the short effects
   // first, then the songs in the order the game plays them.
   function synthesize() {
     const began = performance.now();
+    const module = synthesizerModule();
     let order = null;
     const workers = Math.max(1, Math.min(MAX_SYNTH_WORKERS, (navigator.hardwareConcurrency || 2) - 1));
     let left = null;
     const next = (w) => {
       const name = order.shift();
-      if (name) w.postMessage(name);
-      else w.terminate();
+      w.postMessage(name || null);  // null: no more; it ends once its sounds are kept
     };
     for (let i = 0; i < workers; ++i) {
       const w = new Worker('synth_worker.js');
+      module.then((m) => {
+        try {
+          w.postMessage({ module: m, keepIn: SOUND_CACHE });
+        } catch (e) {
+          w.postMessage({ module: null, keepIn: SOUND_CACHE });
+        }
+      });
       w.onerror = () => warn('the sound synthesizer failed; the game runs silent');
       w.onmessage = (e) => {
         if (e.data.order) {
           if (!order) { order = e.data.order; left = order.length; keepSoundOrder(order); }
         } else {
-          keepSound(e.data.name, e.data.samples);
           audio.arrived(e.data.name, e.data.samples);
           page.synthesized += 1;
           if (--left === 0) page.synthMs = performance.now() - began;
@@ -777,12 +866,20 @@
   });
 
   // ------------------------------------------------------------ the run
+  // The offline copy downloads every file of the build: it begins once the
+  // first frame is in, so that it never slows what that frame needs.
+  function keepOfflineCopy() {
+    if ('serviceWorker' in navigator && !params.has('nosw')) {
+      navigator.serviceWorker.register('sw.js').catch(() => warn('no offline copy (service worker refused)'));
+    }
+  }
   page.firstFrame = function () {
     page.firstFrameMs = performance.now();
     document.getElementById('loading').hidden = true;
+    keepOfflineCopy();
     if (!scripted) {
       soundsFromStorageOrSynthesized();
-      loadAllPictures(PICTURES_AT_ONCE);
+      loadPicturesAhead();
     }
   };
   page.finished = function (report) {
@@ -816,10 +913,7 @@
   async function boot() {
     // The lock is asked for while the rest loads; the game starts with it.
     const saves = waitForTheSaves();
-    if ('serviceWorker' in navigator && !params.has('nosw')) {
-      navigator.serviceWorker.register('sw.js').catch(() => warn('no offline copy (service worker refused)'));
-    }
-    const [sprites, fonts, settings, script] = await Promise.all([
+    const [names, fonts, settings, script] = await Promise.all([
       fetch('sprites.json').then((r) => r.json()),
       fetch('fonts.json').then((r) => r.json()),
       withSettings().then((has) => (has ? fetchText('settings.ini') : null)),
@@ -827,9 +921,9 @@
     ]);
     if (settings !== null) page.files.settings = settings;
     if (script !== null) page.files.script = script;
-    for (const f of fonts) fontFamilies.add(f);
-    svgs = sprites;
-    await Promise.all(fonts.map(loadFamily));
+    for (const [family, file] of Object.entries(fonts)) fontFiles.set(family, file);
+    sprites = new Set(names);
+    await Promise.all([...fontFiles.keys()].map(loadFamily));
     if (scripted) await loadAllPictures(PICTURES_AT_ONCE);
     window.Module = {
       canvas,

@@ -11,10 +11,17 @@ self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
+// The sounds the page keeps (vimbo-sounds) go with an old copy, since a new
+// build may sound different; on the first visit there is none, and the
+// sounds stored while this worker installed stay.
+const SOUNDS = 'vimbo-sounds';
 self.addEventListener('activate', (e) => {
   e.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('vimbo-') && k !== CACHE)
-      .map((k) => caches.delete(k))))
+    .then((keys) => {
+      const old = keys.filter((k) => k.startsWith('vimbo-') && k !== CACHE && k !== SOUNDS);
+      if (old.length && keys.includes(SOUNDS)) old.push(SOUNDS);
+      return Promise.all(old.map((k) => caches.delete(k)));
+    })
     .then(() => self.clients.claim()));
 });
 
