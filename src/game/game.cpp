@@ -5,19 +5,17 @@
 
 namespace vimbo::game {
 
+std::span<const InstallStep> install_steps() {
+    static constexpr InstallStep kSteps[] = {
+        add_run_sprites, add_ui_sprites,      add_tutorial_sprites, add_minigame_sprites,
+        add_screen_ways, register_saved_data, register_run,         register_shell,
+        register_scores, register_screens,    register_tutorial,    register_minigames,
+    };
+    return kSteps;
+}
+
 void install(World& world) {
-    add_run_sprites(world);
-    add_ui_sprites(world);
-    add_tutorial_sprites(world);
-    add_minigame_sprites(world);
-    add_screen_ways(world);
-    register_saved_data(world);
-    register_run(world);
-    register_shell(world);
-    register_scores(world);
-    register_screens(world);
-    register_tutorial(world);
-    register_minigames(world);
+    for (const InstallStep step : install_steps()) step(world);
 }
 
 void add_screen_ways(World& world) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "core/world.hpp"
@@ -81,6 +82,10 @@ inline constexpr const char* kBootKind = "shell_boot";
 
 // Registers everything the game consists of.
 void install(World& world);
+// install() as its steps, to be run in order: a host may spread them over
+// several frames.
+using InstallStep = void (*)(World&);
+std::span<const InstallStep> install_steps();
 // Starts the world: on the title screen, or on `room` with the same start-up.
 void start(World& world, const std::string& room = "");
 // The length of every sound in milliseconds (for the fake mixer).

@@ -77,5 +77,11 @@ std::optional<std::string> prepare_save_dir(const Options& o, std::ostream& err,
 // message, when --room names no screen or --settings cannot be read.
 bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,
             std::ostream& err);
+// launch() after game::install(), in two halves, for a host that gives each
+// a task of its own (a phone's page): --room checked and the settings read
+// (false, after a message, as launch()), then the generator seeded and the
+// first screen started.
+bool configure_launch(World& world, game::Game& game, const Options& o, std::ostream& err);
+void start_launched(World& world, const Options& o, const Clock& clock);
 
 }  // namespace vimbo

@@ -47,6 +47,13 @@ void list_rooms(std::ostream& out) {
 
 bool launch(World& world, game::Game& game, const Options& o, const Clock& clock,
             std::ostream& err) {
+    game::install(world);
+    if (!configure_launch(world, game, o, err)) return false;
+    start_launched(world, o, clock);
+    return true;
+}
+
+bool configure_launch(World& world, game::Game& game, const Options& o, std::ostream& err) {
     std::string settings = o.settings;
     if (!settings.empty()) {
         if (const std::string why = file_problem(settings, kMaxSettingsBytes); !why.empty()) {
@@ -56,13 +63,16 @@ bool launch(World& world, game::Game& game, const Options& o, const Clock& clock
     } else {
         settings = default_settings_path();
     }
-    game::install(world);
     if (!o.room.empty() && !world.has_screen(o.room)) {
         err << "vimbo: there is no room \"" << o.room << "\"\n";
         return false;
     }
     game.scoreboard = load_scoreboard_settings(settings, err);
     game.presentation = load_presentation(settings, o, err);
+    return true;
+}
+
+void start_launched(World& world, const Options& o, const Clock& clock) {
     if (o.seed) {
         world.random().fix_seed(*o.seed);
         world.random().seed_with(*o.seed);
@@ -70,7 +80,6 @@ bool launch(World& world, game::Game& game, const Options& o, const Clock& clock
         world.random().seed_with(clock.now_ms());
     }
     game::start(world, o.room);
-    return true;
 }
 
 }  // namespace vimbo

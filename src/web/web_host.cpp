@@ -41,6 +41,8 @@ namespace vimbo::web {
 namespace {
 
 constexpr double kTickMs = 1000.0 / kFramesPerSecond;
+// The time the game's install steps may take in one frame, on a phone.
+constexpr double kInstallSliceMs = 2;
 constexpr int kMaxCatchUp = 4;             // frames run at once after a stall
 constexpr int kScriptFramesPerCall = 200;  // a scripted run's frames per animation frame
 constexpr const char* kSaveFolder = "/saves";
@@ -105,7 +107,10 @@ bool put_settings() {
 class Page {
 public:
     bool start();
-    bool launch_game();
+    // Runs the game's next install steps, for about a slice of time.
+    void install_some();
+    bool prepare_game();
+    void start_game();
     void animation_frame();
     // The trace so far (a live run started with &trace=1), for the tests.
     std::string trace_text() {
@@ -161,7 +166,8 @@ private:
     FrameInput input_;
     double last_ms_ = 0, owed_ms_ = kTickMs;  // the first frame at once
     std::int64_t frame_ = 0;
-    bool started_ = false, launched_ = false, first_drawn_ = false, done_ = false;
+    std::size_t installed_ = 0;  // the game's install steps run
+    bool started_ = false, prepared_ = false, launched_ = false, first_drawn_ = false, done_ = false;
 };
 
 bool Page::read_options() {
@@ -226,13 +232,25 @@ bool Page::start() {
     return true;
 }
 
-bool Page::launch_game() {
-    if (!launch(*world_, game_, options_, clock_, std::cerr)) {
+void Page::install_some() {
+    const auto steps = game::install_steps();
+    const double until = emscripten_get_now() + kInstallSliceMs;
+    do {
+        steps[installed_++](*world_);
+    } while (installed_ < steps.size() && emscripten_get_now() < until);
+}
+
+bool Page::prepare_game() {
+    if (!configure_launch(*world_, game_, options_, std::cerr)) {
         vimbo_js_finished("{\"error\":\"cannot start\"}");
         return false;
     }
-    last_ms_ = emscripten_get_now();
     return true;
+}
+
+void Page::start_game() {
+    start_launched(*world_, options_, clock_);
+    last_ms_ = emscripten_get_now();
 }
 
 void Page::draw() {
@@ -380,17 +398,24 @@ void Page::run_bench() {
 void Page::animation_frame() {
     if (done_) return;
     // The page's ports and the world are made in a frame of their own, the
-    // game is launched in the next, its first step comes in the one after
-    // and is drawn in the next: on a phone each is a task short enough to
-    // keep the page answering.
+    // game is installed over the next few, its settings are read in the one
+    // after and its first screen is started in the next, its first step
+    // comes next and is drawn in the frame after: on a phone each is a task
+    // short enough to keep the page answering.
     if (!started_) {
         started_ = true;
         done_ = !start();
         return;
     }
+    if (world_ && installed_ < game::install_steps().size()) return install_some();
+    if (world_ && !prepared_) {
+        prepared_ = true;
+        done_ = !prepare_game();
+        return;
+    }
     if (world_ && !launched_) {
         launched_ = true;
-        done_ = !launch_game();
+        start_game();
         return;
     }
     if (bench_frames_ > 0) return run_bench();
