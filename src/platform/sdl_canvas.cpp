@@ -65,12 +65,13 @@ TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
-                     std::ostream& err)
+                     std::ostream& err, Uint32 surface_format)
     : renderer_(renderer),
       assets_(std::move(asset_dir)),
       density_(density),
       format_(picture_format(renderer)),
       opaque_format_(pixels::without_alpha(format_)),
+      surface_format_(surface_format),
       err_(err),
       store_(renderer, assets_, density, format_, opaque_format_, err) {
     if (TTF_Init() == 0) {
@@ -208,7 +209,7 @@ void SdlCanvas::copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y
 }
 
 Uint32 SdlCanvas::drawing_format() const {
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    Uint32 format = surface_format_;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
         SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
     } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {

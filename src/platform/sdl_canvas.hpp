@@ -45,8 +45,11 @@ TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h);
 
 class SdlCanvas final : public Canvas {
 public:
+    // `surface_format`: the layout of the surface the renderer draws on when
+    // it is no window's and no texture is its target (unknown for the
+    // screenshots' surface: its frames are drawn as they always were).
     SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
-              std::ostream& err = std::cerr);
+              std::ostream& err = std::cerr, Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -149,6 +152,7 @@ private:
     double density_;
     Uint32 format_;         // the pictures' textures
     Uint32 opaque_format_;  // the same without alpha, for opaque pictures
+    Uint32 surface_format_;
     std::ostream& err_;
     bool ttf_ready_ = false;
 

@@ -1,8 +1,8 @@
 // The canvas's quick ways of drawing (text in its colour, an outlined text in
 // one texture, translucent fills in strips, a large picture split in its
 // veil, its opaque part and the rest) against the renderer's own drawing of
-// the same thing, on a bare surface (the screenshots) and in the window's
-// frame at twice the size.
+// the same thing, on a bare surface (the screenshots), in the window's frame
+// texture at twice the size and on the window's own frame pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -47,14 +47,20 @@ constexpr const char* kFramedSvg =
     "viewBox=\"0 0 60 40\"><rect x=\"20\" y=\"10\" width=\"30\" height=\"20\" "
     "fill=\"#ff0000\"/></svg>";
 
+enum class Onto {
+    screenshots,   // a bare surface whose layout the canvas is not told
+    frame,         // a frame texture, the window's renderer's target
+    frame_pixels,  // the window's own frame: a surface in the pictures' layout
+};
 struct Target {
     double density;
-    bool frame;  // drawn into a frame texture (the window) rather than on the surface
+    Onto onto;
     const char* name;
 };
-constexpr Target kTargets[] = {{1, false, "the screenshots' surface"},
-                               {2, true, "the window's frame at 2x"},
-                               {1, true, "the window's frame at 1x"}};
+constexpr Target kTargets[] = {{1, Onto::screenshots, "the screenshots' surface"},
+                               {2, Onto::frame, "the window's frame at 2x"},
+                               {1, Onto::frame, "the window's frame at 1x"},
+                               {2, Onto::frame_pixels, "the window's frame pixels at 2x"}};
 
 using Pixels = std::vector<Uint32>;  // ARGB8888
 
@@ -82,19 +88,23 @@ protected:
         setup_ = s;
         const int w = static_cast<int>(kField * s.density),
                   h = static_cast<int>(kFieldHigh * s.density);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, s.frame ? 8 : w, s.frame ? 8 : h, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
+        const bool frame = s.onto == Onto::frame;
+        const bool own = s.onto == Onto::frame_pixels;
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, frame ? 8 : w, frame ? 8 : h, 32,
+                                           own ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr);
-        if (s.frame) {
+        if (frame) {
             frame_ = make_frame_texture(renderer_, w, h);
             ASSERT_TRUE(frame_);
             SDL_SetRenderTarget(renderer_, frame_.get());
-            SDL_RenderSetScale(renderer_, static_cast<float>(s.density),
-                               static_cast<float>(s.density));
         }
-        canvas_ = std::make_unique<SdlCanvas>(renderer_, assets_.string(), s.density, err_);
+        SDL_RenderSetScale(renderer_, static_cast<float>(s.density), static_cast<float>(s.density));
+        canvas_ = std::make_unique<SdlCanvas>(
+            renderer_, assets_.string(), s.density, err_,
+            own ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN));
         ASSERT_TRUE(canvas_->load_font("test", kSystemFont, kFontSize));
         font_ = TTF_OpenFont(kSystemFont, static_cast<int>(kFontSize * s.density));
         ASSERT_NE(font_, nullptr);
@@ -376,6 +386,37 @@ TEST_F(DrawingTest, ATrimmedPictureKeepsItsPlacePlainMirroredAndStretched) {
             EXPECT_NEAR(a.y + a.h, b.y + b.h, c.slack);
             EXPECT_GT(drawn(trimmed), 300);
         }
+    }
+}
+
+// The window's own frame pixels take the same quick ways as its frame
+// texture, to the last bit: what a player sees in the window is what the
+// frame texture showed.
+TEST_F(DrawingTest, TheWindowsFramePixelsAreDrawnAsItsFrameTexture) {
+    const SpriteInfo panel{"spr_panel", 1, 360, 360, 0, 0};
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    const auto scene = [&](double fade) {
+        ground();
+        canvas_->sprite(panel, 0, 60.5, 120, 1, 1, 0, fade);
+        canvas_->sprite(framed, 0, 300, 600, 0.7, 0.7, 0, 1);
+        canvas_->sprite_stretched(framed, 0, 20, 650, 150, 60, 0.6);
+        canvas_->rect(15, 130, 465, 670, Color::rgb(0x1E1A2E), 0.35, false);
+        canvas_->rect(30, 40, 36, 552, kWhite, 0.2, false);
+        canvas_->text("test", "Puntos 1234", 41.3, 90.6, Align::left, Color::rgb(0xFFD23F), 1,
+                      0.75);
+        canvas_->outlined_text("test", "Score: 987", 240, 300, Align::center, kWhite,
+                               Color::rgb(0x1B1426), 2.5);
+        return read();
+    };
+    for (const double fade : {1.0, 0.5, 0.05}) {
+        SCOPED_TRACE("the panel at strength " + std::to_string(fade));
+        open(kTargets[1]);
+        const Pixels texture = scene(fade);
+        open(kTargets[3]);
+        const Pixels own = scene(fade);
+        ASSERT_EQ(texture.size(), own.size());
+        EXPECT_EQ(difference(texture, own), 0);
+        EXPECT_GT(drawn(own), 10000);
     }
 }
 
