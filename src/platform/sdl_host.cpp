@@ -203,6 +203,9 @@ bool WindowHost::open_window() {
     } else {
         canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
     }
+    // Every frame begins with the screen's background over the whole field:
+    // the clearing under it is skipped (render() finishes each frame).
+    canvas_->defer_clears(true);
     canvas_->pictures().set_budget(density_ == kSharpDensity ? kPictureBudget2x : kPictureBudget1x);
     if (head_start_) {
         if (density_ == kSharpDensity) {
@@ -401,6 +404,7 @@ void WindowHost::render(const World& world, const std::function<void(Canvas&)>& 
         world.draw(*canvas_);
         if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
+        canvas_->finish();
         window_frame_->show();
     } else if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
@@ -408,6 +412,7 @@ void WindowHost::render(const World& world, const std::function<void(Canvas&)>& 
         world.draw(*canvas_);
         if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
+        canvas_->finish();
         SDL_SetRenderTarget(renderer_, nullptr);
         present_frozen(nullptr);
     } else {
@@ -416,6 +421,7 @@ void WindowHost::render(const World& world, const std::function<void(Canvas&)>& 
         world.draw(*canvas_);
         if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
+        canvas_->finish();
         SDL_RenderPresent(renderer_);
     }
     // A head start for another density goes once its threads have ended.

@@ -52,6 +52,16 @@ enum class Onto {
     frame,         // a frame texture, the window's renderer's target
     frame_pixels,  // the window's own frame: a surface in the pictures' layout
 };
+// A wholly opaque picture with colour changing all across it, so that any
+// difference in its scaling shows.
+constexpr const char* kOpaqueSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"90\" "
+    "viewBox=\"0 0 120 90\"><defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" "
+    "y2=\"1\"><stop offset=\"0\" stop-color=\"#ff2050\"/><stop offset=\"0.5\" "
+    "stop-color=\"#20c0ff\"/><stop offset=\"1\" stop-color=\"#f0e020\"/></linearGradient>"
+    "</defs><rect width=\"120\" height=\"90\" fill=\"url(#g)\"/><circle cx=\"60\" cy=\"45\" "
+    "r=\"20\" fill=\"#102030\"/></svg>";
+
 struct Target {
     double density;
     Onto onto;
@@ -76,6 +86,7 @@ protected:
         fs::create_directories(assets_ / "sprites");
         std::ofstream(assets_ / "sprites/spr_panel.svg") << kPanelSvg;
         std::ofstream(assets_ / "sprites/spr_framed.svg") << kFramedSvg;
+        std::ofstream(assets_ / "sprites/spr_opaque.svg") << kOpaqueSvg;
     }
     void TearDown() override {
         close();
@@ -417,6 +428,92 @@ TEST_F(DrawingTest, TheWindowsFramePixelsAreDrawnAsItsFrameTexture) {
         ASSERT_EQ(texture.size(), own.size());
         EXPECT_EQ(difference(texture, own), 0);
         EXPECT_GT(drawn(own), 10000);
+    }
+}
+
+// A picture drawn at one size frame after frame is drawn from its copy at
+// that size from its second showing on, with the pixels the renderer gave it
+// when it scaled the picture itself the first time.
+TEST_F(DrawingTest, APictureKeptAtItsSizeIsDrawnAsTheRendererScalesIt) {
+    const SpriteInfo panel{"spr_panel", 1, 360, 360, 0, 0};
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    const SpriteInfo opaque{"spr_opaque", 1, 120, 90, 60, 45};
+    struct Case {
+        const char* what;
+        const SpriteInfo* sprite;
+        double x, y, xscale, yscale, alpha;
+        bool stretched;  // to xscale x yscale field units from x, y
+        bool kept;       // a copy is made (not for a picture as large as a panel)
+    };
+    const Case cases[] = {{"smaller", &framed, 100, 100, 0.7, 0.7, 1, false, true},
+                          {"larger and faded", &framed, 200, 300, 1.37, 1.37, 0.6, false, true},
+                          {"stretched", &framed, 50, 600, 150, 61.3, 1, true, true},
+                          {"opaque, smaller", &opaque, 240, 400, 0.55, 0.55, 1, false, true},
+                          {"opaque, faded", &opaque, 240, 400, 0.45, 0.45, 0.4, false, true},
+                          {"opaque, over the edge", &opaque, 470.3, 10, 1.2, 1.2, 1, false, true},
+                          {"a panel, faded", &panel, 40.5, 90, 0.8, 0.8, 0.7, false, false}};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + c.what);
+            const auto frame = [&] {
+                ground();
+                if (c.stretched) {
+                    canvas_->sprite_stretched(*c.sprite, 0, c.x, c.y, c.xscale, c.yscale, c.alpha);
+                } else {
+                    canvas_->sprite(*c.sprite, 0, c.x, c.y, c.xscale, c.yscale, 0, c.alpha);
+                }
+                return read();
+            };
+            const Pixels scaled_by_renderer = frame();
+            const std::size_t held = canvas_->scaled_bytes();
+            for (int again = 0; again < 2; ++again) {
+                EXPECT_EQ(difference(scaled_by_renderer, frame()), 0);
+            }
+            EXPECT_EQ(canvas_->scaled_bytes() > held, c.kept);
+            EXPECT_GT(drawn(scaled_by_renderer), 300);
+        }
+    }
+}
+
+// A clearing put off until something is drawn shows the same frame as one
+// done at once: skipped only under an opaque picture over the whole frame.
+TEST_F(DrawingTest, AClearingPutOffShowsTheSameFrame) {
+    const SpriteInfo opaque{"spr_opaque", 1, 120, 90, 0, 0};
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    struct Case {
+        const char* what;
+        bool background;  // the opaque picture stretched over the whole field
+        double x, y, w, h;
+    };
+    const Case cases[] = {{"over the whole frame", true, 0, 0, kField, kFieldHigh},
+                          {"over it and past it", true, -10, -5, kField + 30, kFieldHigh + 9},
+                          {"short of the bottom row", true, 0, 0, kField, kFieldHigh - 0.7},
+                          {"over a part", true, 100, 100, 200, 300},
+                          {"a see-through picture", false, 0, 0, kField, kFieldHigh},
+                          {"nothing", false, 0, 0, 0, 0}};
+    for (const Target& setup : kTargets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + c.what);
+            Pixels shown[2];
+            for (const bool put_off : {false, true}) {
+                open(setup);
+                canvas_->defer_clears(put_off);
+                // What the last frame left: it must not show through.
+                ground();
+                canvas_->finish();
+                canvas_->clear(Color::rgb(0x123456));
+                if (c.background) {
+                    canvas_->sprite_stretched(opaque, 0, c.x, c.y, c.w, c.h, 1);
+                } else if (c.w > 0) {
+                    canvas_->sprite_stretched(framed, 0, c.x, c.y, c.w, c.h, 1);
+                }
+                canvas_->rect(30, 40, 36, 552, kWhite, 0.2, false);
+                canvas_->finish();
+                shown[put_off ? 1 : 0] = read();
+            }
+            EXPECT_EQ(difference(shown[0], shown[1]), 0);
+        }
     }
 }
 
