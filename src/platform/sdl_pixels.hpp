@@ -50,4 +50,13 @@ std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p);
 void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
                    std::vector<SDL_Rect>& solid);
 
+// `from` scaled to half its size into `at` of `to` (both of four bytes a
+// pixel, `at` half of `from` each way): each pixel the sum of the four it
+// stands for, over four, rounded down, in every byte, as SDL's linear scaling
+// gives at exactly half (see halving_is_sdls). False when the sizes do not fit.
+bool halve(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at);
+// Whether halve() gives exactly what SDL's linear scaling gives here (tried
+// once on a patch of every colour).
+bool halving_is_sdls();
+
 }  // namespace vimbo::pixels

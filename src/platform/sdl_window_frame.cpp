@@ -120,6 +120,8 @@ bool WindowFrame::show(const std::function<void()>& over) {
         SDL_Rect at = to;
         if (to.w == pixels_->w && to.h == pixels_->h) {
             ok = SDL_BlitSurface(pixels_, nullptr, window, &at) == 0;  // not scaled: copied
+        } else if (2 * to.w == pixels_->w && 2 * to.h == pixels_->h && pixels::halving_is_sdls()) {
+            ok = pixels::halve(pixels_, window, to);  // a 2x frame in a window of the field's size
         } else {
             SDL_Surface* seen = seen_as(window->format);
             ok = seen != nullptr && SDL_SoftStretchLinear(seen, nullptr, window, &at) == 0;

@@ -108,7 +108,7 @@ TEST_F(WindowFrameTest, TheFrameShownStraightIsTheFrameTextureCopied) {
     // windows wider and narrower than the field, with black bars.
     const Case cases[] = {{480, 800, 2},   {480, 800, 1}, {423, 706, 1},  {960, 1600, 2},
                           {423, 706, 2},   {700, 700, 2}, {1000, 800, 1}, {481, 1100, 2},
-                          {1024, 1700, 2}, {300, 500, 1}};
+                          {1024, 1700, 2}, {300, 500, 1}, {240, 400, 1},  {240, 401, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
                      std::to_string(c.density) + "x");
