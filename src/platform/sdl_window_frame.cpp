@@ -95,6 +95,10 @@ SDL_Surface* WindowFrame::seen_as(const SDL_PixelFormat* f) {
 }
 
 bool WindowFrame::show(const std::function<void()>& over) {
+    if (!over && kept_ != nullptr) {
+        SDL_FreeSurface(kept_);  // the dialog is over
+        kept_ = nullptr;
+    }
     if (over) {
         if (kept_ == nullptr) {
             kept_ = SDL_CreateRGBSurfaceWithFormat(0, pixels_->w, pixels_->h, 32, format());
