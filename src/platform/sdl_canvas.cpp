@@ -65,13 +65,13 @@ TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
-                     std::ostream& err, Uint32 surface_format)
+                     std::ostream& err, SDL_Surface* surface)
     : renderer_(renderer),
       assets_(std::move(asset_dir)),
       density_(density),
       format_(picture_format(renderer)),
       opaque_format_(pixels::without_alpha(format_)),
-      surface_format_(surface_format),
+      surface_(surface),
       err_(err),
       store_(renderer, assets_, density, format_, opaque_format_, err) {
     if (TTF_Init() == 0) {
@@ -244,7 +244,8 @@ void SdlCanvas::copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y
 }
 
 Uint32 SdlCanvas::drawing_format() const {
-    Uint32 format = surface_format_;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (surface_ != nullptr) format = surface_->format->format;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
         SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
     } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {

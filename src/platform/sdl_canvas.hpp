@@ -48,11 +48,12 @@ TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h);
 
 class SdlCanvas final : public Canvas {
 public:
-    // `surface_format`: the layout of the surface the renderer draws on when
-    // it is no window's and no texture is its target (unknown for the
-    // screenshots' surface: its frames are drawn as they always were).
+    // `surface`: the surface the renderer draws on when it is no window's,
+    // whose layout the canvas may use and whose pixels it may blend itself
+    // when no texture is the renderer's target (null for the screenshots'
+    // surface: its frames are drawn as they always were).
     SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
-              std::ostream& err = std::cerr, Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN);
+              std::ostream& err = std::cerr, SDL_Surface* surface = nullptr);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -175,6 +176,9 @@ private:
     // These pixels covered at `alpha` with the colour, in strips of it;
     // false when no strip can be made.
     bool fill_pixels(const SDL_Rect& px, Color c, Uint8 alpha);
+    // The same blended straight on the surface's pixels, as the renderer
+    // blends a strip of the colour; false when it cannot be.
+    bool blend_on_surface(const SDL_Rect& px, Color c, Uint8 alpha);
     // Copies `part` of the texture (all of it when null), `w` x `h` pixels,
     // unscaled onto the drawing's pixels from `x`, `y`.
     void copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y, int w, int h);
@@ -185,7 +189,7 @@ private:
     double density_;
     Uint32 format_;         // the pictures' textures
     Uint32 opaque_format_;  // the same without alpha, for opaque pictures
-    Uint32 surface_format_;
+    SDL_Surface* surface_;
     std::ostream& err_;
     bool ttf_ready_ = false;
 

@@ -199,7 +199,7 @@ bool WindowHost::open_window() {
     }
     if (window_frame_) {
         canvas_ = std::make_unique<SdlCanvas>(window_frame_->renderer(), find_asset_dir(), density_,
-                                              std::cerr, window_frame_->format());
+                                              std::cerr, window_frame_->surface());
     } else {
         canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
     }

@@ -375,4 +375,89 @@ bool halving_is_sdls() {
     return same;
 }
 
+namespace {
+
+constexpr Uint32 kRedBlue = 0xFF00FFU, kGreen = 0xFF00U, kOpaque = 0xFF000000U;
+constexpr Uint8 kHalf = 128;
+
+// SDL's own arithmetic: red and blue in one word, green in another.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blend_row(Uint32* d, int n, Uint32 s, Uint32 alpha) {
+    const Uint32 s1 = s & kRedBlue, s2 = s & kGreen;
+    for (int x = 0; x < n; ++x) {
+        const Uint32 p = d[x];
+        const Uint32 d1 = p & kRedBlue, d2 = p & kGreen;
+        d[x] = ((d1 + (((s1 - d1) * alpha) >> 8)) & kRedBlue) |
+               ((d2 + (((s2 - d2) * alpha) >> 8)) & kGreen) | kOpaque;
+    }
+}
+
+// At half strength SDL takes each byte's mean.
+void blend_row_half(Uint32* d, int n, Uint32 s) {
+    constexpr Uint32 kHigh = 0xFEFEFEU, kLow = 0x010101U;
+    for (int x = 0; x < n; ++x) {
+        d[x] = ((((s & kHigh) + (d[x] & kHigh)) >> 1) + (s & d[x] & kLow)) | kOpaque;
+    }
+}
+
+}  // namespace
+
+void blend_colour(SDL_Surface* s, const SDL_Rect& at, Uint32 colour, Uint8 alpha) {
+    for (int y = at.y; y < at.y + at.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * s->pitch) +
+                    at.x;
+        if (alpha == kHalf) {
+            blend_row_half(row, at.w, colour);
+        } else {
+            blend_row(row, at.w, colour, alpha);
+        }
+    }
+}
+
+bool blending_is_sdls() {
+    static const bool same = [] {
+        constexpr int kW = 37, kH = 5;
+        SDL_Surface* colour = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* sdls = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = colour != nullptr && sdls != nullptr && ours != nullptr;
+        std::uint32_t seed = 77;
+        const Uint32 colours[] = {0x1E1A2EU, 0xFFFFFFU, 0x000000U, 0xFFD23FU};
+        const Uint8 strengths[] = {1, 46, 127, kHalf, 129, 200, 254};
+        for (const Uint32 c : colours) {
+            for (const Uint8 a : strengths) {
+                if (!ok) break;
+                for (int y = 0; y < kH; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        seed = seed * 1664525U + 1013904223U;  // every byte of every value
+                        for (SDL_Surface* s : {sdls, ours}) {
+                            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) *
+                                                          s->pitch)[x] = seed;
+                        }
+                    }
+                }
+                SDL_FillRect(colour, nullptr, c);
+                SDL_SetSurfaceBlendMode(colour, SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceAlphaMod(colour, a);
+                ok = SDL_BlitSurface(colour, nullptr, sdls, nullptr) == 0;
+                blend_colour(ours, {0, 0, kW, kH}, c, a);
+                for (int y = 0; ok && y < kH; ++y) {
+                    ok = std::memcmp(static_cast<Uint8*>(sdls->pixels) + y * sdls->pitch,
+                                     static_cast<Uint8*>(ours->pixels) + y * ours->pitch,
+                                     static_cast<std::size_t>(kW) * 4) == 0;
+                }
+            }
+        }
+        SDL_FreeSurface(colour);
+        SDL_FreeSurface(sdls);
+        SDL_FreeSurface(ours);
+        return ok;
+    }();
+    return same;
+}
+
 }  // namespace vimbo::pixels

@@ -59,4 +59,13 @@ bool halve(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at);
 // once on a patch of every colour).
 bool halving_is_sdls();
 
+// The colour (red, green and blue in the low three bytes) blended at `alpha`
+// over `at` of the surface of four bytes a pixel, alpha in the high byte, as
+// SDL blends a picture of that colour without alpha at that strength: each
+// pixel left opaque (see blending_is_sdls).
+void blend_colour(SDL_Surface* s, const SDL_Rect& at, Uint32 colour, Uint8 alpha);
+// Whether blend_colour() gives exactly what SDL's blending gives here (tried
+// once on a patch of every colour at a few strengths).
+bool blending_is_sdls();
+
 }  // namespace vimbo::pixels

@@ -29,6 +29,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     Uint32 format() const { return pixels_->format->format; }
     const SDL_Surface& pixels() const { return *pixels_; }
+    SDL_Surface* surface() { return pixels_; }
 
     // Shows the frame in the window, where the window's renderer shows the
     // field (its logical size), black around it. `over`, when given, is drawn

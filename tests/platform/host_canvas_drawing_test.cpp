@@ -113,9 +113,8 @@ protected:
             SDL_SetRenderTarget(renderer_, frame_.get());
         }
         SDL_RenderSetScale(renderer_, static_cast<float>(s.density), static_cast<float>(s.density));
-        canvas_ = std::make_unique<SdlCanvas>(
-            renderer_, assets_.string(), s.density, err_,
-            own ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN));
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, assets_.string(), s.density, err_,
+                                              own ? surface_ : nullptr);
         ASSERT_TRUE(canvas_->load_font("test", kSystemFont, kFontSize));
         font_ = TTF_OpenFont(kSystemFont, static_cast<int>(kFontSize * s.density));
         ASSERT_NE(font_, nullptr);

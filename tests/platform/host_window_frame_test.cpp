@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/entity.hpp"
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_pixels.hpp"
 #include "platform/sdl_window_frame.hpp"
 
 namespace vimbo {
@@ -171,6 +173,33 @@ TEST_F(WindowFrameTest, AnotherRendererThanTheSoftwareOneKeepsTheFrameTexture) {
     SDL_FreeSurface(s);
     // Pictures of another layout than the window's.
     EXPECT_EQ(WindowFrame::open(window_, renderer_, 960, 1600, 2, SDL_PIXELFORMAT_RGB565), nullptr);
+}
+
+// The window's own loops stand in for SDL's only where they give its pixels:
+// here they must, at every strength, or the window draws the slow way.
+TEST_F(WindowFrameTest, OurHalvingAndBlendingGiveSdlsPixels) {
+    EXPECT_TRUE(pixels::halving_is_sdls());
+    ASSERT_TRUE(pixels::blending_is_sdls());
+    constexpr int kW = 131, kH = 3;
+    SDL_Surface* colour = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* ours = noise(kW, kH);
+    SDL_Surface* sdls = noise(kW, kH);
+    const SDL_Rect part{3, 1, kW - 7, 2};
+    for (const Uint32 c : {0x1E1A2EU, 0xFFFFFFU, 0x808080U, 0x00FF7FU}) {
+        for (int a = 1; a < 255; ++a) {
+            SDL_FillRect(colour, nullptr, c);
+            SDL_SetSurfaceBlendMode(colour, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceAlphaMod(colour, static_cast<Uint8>(a));
+            SDL_Rect at = part;
+            SDL_BlitSurface(colour, &part, sdls, &at);
+            pixels::blend_colour(ours, part, c, static_cast<Uint8>(a));
+        }
+    }
+    EXPECT_EQ(std::memcmp(ours->pixels, sdls->pixels, static_cast<std::size_t>(kH) * ours->pitch),
+              0);
+    SDL_FreeSurface(colour);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(sdls);
 }
 
 }  // namespace
