@@ -1,6 +1,7 @@
 // Work on pixels that the canvas and the picture store share: formats,
-// trimming, fading and finding a picture's areas of one colour. Safe on any
-// thread.
+// trimming, fading and finding a picture's areas of one colour; and the
+// window's own loops for halving and blending (sdl_pixel_loops.cpp). Safe on
+// any thread.
 #pragma once
 
 #include <SDL.h>
