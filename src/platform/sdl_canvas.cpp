@@ -65,12 +65,13 @@ TexturePtr make_frame_texture(SDL_Renderer* renderer, int w, int h) {
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::string asset_dir, double density,
-                     std::ostream& err)
+                     std::ostream& err, SDL_Surface* surface)
     : renderer_(renderer),
       assets_(std::move(asset_dir)),
       density_(density),
       format_(picture_format(renderer)),
       opaque_format_(pixels::without_alpha(format_)),
+      surface_(surface),
       err_(err),
       store_(renderer, assets_, density, format_, opaque_format_, err) {
     if (TTF_Init() == 0) {
@@ -89,8 +90,33 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::clear(Color c) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    ++frames_;
+    forget_scaled();
+    clear_colour_ = c;
+    clear_owed_ = true;
+    if (!defer_clears_) settle();
+}
+
+void SdlCanvas::settle(bool hidden) {
+    if (!clear_owed_) return;
+    clear_owed_ = false;
+    if (hidden) return;
+    SDL_SetRenderDrawColor(renderer_, clear_colour_.r, clear_colour_.g, clear_colour_.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+void SdlCanvas::finish() {
+    settle();
+}
+
+bool SdlCanvas::covers_drawing(const SDL_Rect& px) const {
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    return w > 0 && h > 0 && px.x <= 0 && px.y <= 0 && px.x + px.w >= w && px.y + px.h >= h;
 }
 
 SDL_Texture* SdlCanvas::placeholder() {
@@ -139,8 +165,9 @@ void SdlCanvas::copy(SDL_Texture* t, bool opaque, double x, double y, double w, 
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlCanvas::draw(Picture& pic, double x, double y, double origin_x, double origin_y, double sx,
-                     double sy, double angle, double alpha) {
+void SdlCanvas::draw(const SpriteInfo& s, int frame, Picture& pic, double x, double y,
+                     double origin_x, double origin_y, double sx, double sy, double angle,
+                     double alpha) {
     const Uint8 a = pixels::alpha_byte(alpha);
     if (a == 0) return;
     const bool flip_x = sx < 0, flip_y = sy < 0;
@@ -150,14 +177,22 @@ void SdlCanvas::draw(Picture& pic, double x, double y, double origin_x, double o
     // far from the other edge.
     const double px = (flip_x ? pic.width - pic.part_x - pic.part_w : pic.part_x) * sx;
     const double py = (flip_y ? pic.height - pic.part_y - pic.part_h : pic.part_y) * sy;
-    if (pic.texture && !pic.opaque && !flip_x && !flip_y && std::fmod(angle, kFullTurn) == 0) {
-        // Where copy() would put it, in pixels.
-        const SDL_FRect dst{
-            static_cast<float>(x - (origin_x - px)), static_cast<float>(y - (origin_y - py)),
-            static_cast<float>(pic.part_w * sx), static_cast<float>(pic.part_h * sy)};
-        if (draw_split(pic, on_pixels(dst), a)) return;
-    }
+    const bool plain = !flip_x && !flip_y && std::fmod(angle, kFullTurn) == 0;
+    // Where copy() puts it, and the pixels the renderer gives that.
+    const SDL_FRect dst{static_cast<float>(x - (origin_x - px)),
+                        static_cast<float>(y - (origin_y - py)),
+                        static_cast<float>(pic.part_w * sx), static_cast<float>(pic.part_h * sy)};
+    float scale_x = 1, scale_y = 1;
+    SDL_RenderGetScale(renderer_, &scale_x, &scale_y);
+    const SDL_Rect exact{pixels::to_pixel(dst.x, scale_x), pixels::to_pixel(dst.y, scale_y),
+                         pixels::to_pixel(dst.w, scale_x), pixels::to_pixel(dst.h, scale_y)};
+    // An opaque picture over the whole frame replaces every pixel of it.
+    settle(pic.texture && pic.opaque && plain && a == SDL_ALPHA_OPAQUE && covers_drawing(exact));
+    if (pic.texture && !pic.opaque && plain && draw_split(pic, on_pixels(dst), a)) return;
     SDL_Texture* t = pic.texture ? at_strength(pic, a) : placeholder();
+    if (plain && t != nullptr && t == pic.texture.get() && draw_scaled(s, frame, pic, exact, a)) {
+        return;
+    }
     const bool faded = t != nullptr && t == pic.faded.get();
     copy(t, pic.opaque, x, y, pic.part_w * sx, pic.part_h * sy, origin_x - px, origin_y - py,
          flip_x, flip_y, angle, faded ? SDL_ALPHA_OPAQUE : a);
@@ -170,19 +205,20 @@ void SdlCanvas::sprite(const SpriteInfo& s, int frame, double x, double y, doubl
     // sits as far from the other edge.
     const double ox = (xscale < 0 ? pic.width - s.origin_x : s.origin_x) * std::abs(xscale);
     const double oy = (yscale < 0 ? pic.height - s.origin_y : s.origin_y) * std::abs(yscale);
-    draw(pic, x, y, ox, oy, xscale, yscale, angle, alpha);
+    draw(s, frame, pic, x, y, ox, oy, xscale, yscale, angle, alpha);
 }
 
 void SdlCanvas::sprite_stretched(const SpriteInfo& s, int frame, double x, double y, double w,
                                  double h, double alpha) {
     Picture& pic = store_.get(s, frame);
-    draw(pic, std::min(x, x + w), std::min(y, y + h), 0, 0, w / pic.width, h / pic.height, 0,
-         alpha);
+    draw(s, frame, pic, std::min(x, x + w), std::min(y, y + h), 0, 0, w / pic.width, h / pic.height,
+         0, alpha);
 }
 
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Color c, double alpha,
                      bool outline) {
     if (alpha <= 0) return;
+    settle();
     const Uint8 a = pixels::alpha_byte(alpha);
     const SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
                       static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
@@ -209,6 +245,7 @@ void SdlCanvas::copy_at_pixel(SDL_Texture* t, const SDL_Rect* part, int x, int y
 
 Uint32 SdlCanvas::drawing_format() const {
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (surface_ != nullptr) format = surface_->format->format;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
         SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
     } else if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {

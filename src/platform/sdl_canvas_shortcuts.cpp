@@ -228,6 +228,7 @@ bool SdlCanvas::fill_pixels(const SDL_Rect& px, Color c, Uint8 alpha) {
     const Uint32 format = tinted ? opaque : format_;
     const Uint8 baked = tinted ? SDL_ALPHA_OPAQUE : alpha;
     if (SDL_BYTESPERPIXEL(format) != 4) return false;
+    if (tinted && blend_on_surface(px, c, alpha)) return true;
     const int x = px.x, y = px.y, w = px.w, h = px.h;
     auto it = std::find_if(fill_strips_.begin(), fill_strips_.end(), [&](const FillStrip& f) {
         return f.color == c && f.alpha == baked && f.format == format;
@@ -262,6 +263,23 @@ bool SdlCanvas::fill_pixels(const SDL_Rect& px, Color c, Uint8 alpha) {
         const SDL_Rect part{0, 0, w, rows};
         copy_at_pixel(t, &part, x, y + row, w, rows);
     }
+    return true;
+}
+
+bool SdlCanvas::blend_on_surface(const SDL_Rect& px, Color c, Uint8 alpha) {
+    // Only on the window's own frame pixels, whole (no clip), in the one
+    // layout whose blending is known.
+    if (surface_ == nullptr || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetRenderTarget(renderer_) != nullptr ||
+        SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE || !pixels::blending_is_sdls()) {
+        return false;
+    }
+    const SDL_Rect all{0, 0, surface_->w, surface_->h};
+    SDL_Rect on{};
+    if (SDL_IntersectRect(&px, &all, &on) == SDL_FALSE) return true;  // nothing of it is seen
+    SDL_RenderFlush(renderer_);  // what was drawn before it lies on the pixels
+    const Uint32 colour = (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+    pixels::blend_colour(surface_, on, colour, alpha);
     return true;
 }
 

@@ -237,6 +237,7 @@ const SdlCanvas::Line* SdlCanvas::outlined(const std::string& font_name, const s
 void SdlCanvas::outlined_text(const std::string& font_name, const std::string& s, double x,
                               double y, Align align, Color fill, Color outline, double width) {
     if (s.empty()) return;
+    settle();
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     // Drawn unscaled, the outline and the text are one texture made once;
@@ -299,6 +300,7 @@ const SdlCanvas::Line* SdlCanvas::scaled(const std::string& font_name, const std
 void SdlCanvas::text(const std::string& font_name, const std::string& s, double x, double y,
                      Align align, Color c, double alpha, double scale) {
     if (s.empty() || alpha <= 0 || scale == 0) return;
+    settle();
     const Line* line = rendered(font_name, s, align, c);
     if (line == nullptr || !line->texture) return;
     const double k = std::abs(scale);

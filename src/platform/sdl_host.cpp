@@ -30,6 +30,7 @@
 #include "platform/sdl_dialogs.hpp"
 #include "platform/sdl_pixels.hpp"
 #include "platform/sdl_sound.hpp"
+#include "platform/sdl_window_frame.hpp"
 #include "platform/system_clock.hpp"
 
 namespace vimbo {
@@ -119,7 +120,10 @@ private:
     int density_ = kSharpDensity;  // chosen for the window's pixels when it opens
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    TexturePtr frame_;  // the last frame, kept for the modal dialogs
+    // The last frame, kept for the modal dialogs: on pixels of its own shown
+    // straight in the window, or else in a texture of the window's renderer.
+    std::unique_ptr<WindowFrame> window_frame_;
+    TexturePtr frame_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::string pictures_for_, pictures_next_;  // the screens whose pictures are kept
     std::unique_ptr<SdlDialogs> dialogs_;
@@ -135,6 +139,7 @@ private:
 
 WindowHost::~WindowHost() {
     canvas_.reset();
+    window_frame_.reset();
     frame_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -186,10 +191,21 @@ bool WindowHost::open_window() {
             density_ = kPlainDensity;
         }
     }
-    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
-        frame_ = make_frame_texture(renderer_, kFieldWidth * density_, kFieldHeight * density_);
+    const int frame_w = kFieldWidth * density_, frame_h = kFieldHeight * density_;
+    window_frame_ = WindowFrame::open(window_, renderer_, frame_w, frame_h,
+                                      static_cast<float>(density_), picture_format(renderer_));
+    if (!window_frame_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+        frame_ = make_frame_texture(renderer_, frame_w, frame_h);
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
+    if (window_frame_) {
+        canvas_ = std::make_unique<SdlCanvas>(window_frame_->renderer(), find_asset_dir(), density_,
+                                              std::cerr, window_frame_->surface());
+    } else {
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), density_);
+    }
+    // Every frame begins with the screen's background over the whole field:
+    // the clearing under it is skipped (render() finishes each frame).
+    canvas_->defer_clears(true);
     canvas_->pictures().set_budget(density_ == kSharpDensity ? kPictureBudget2x : kPictureBudget1x);
     if (head_start_) {
         if (density_ == kSharpDensity) {
@@ -384,12 +400,19 @@ void WindowHost::keep_pictures(const World& world) {
 void WindowHost::render(const World& world, const std::function<void(Canvas&)>& over) {
     canvas_->pictures().frame_done();
     keep_pictures(world);
-    if (frame_) {
+    if (window_frame_) {
+        world.draw(*canvas_);
+        if (over) over(*canvas_);
+        dialogs_->draw(*canvas_);
+        canvas_->finish();
+        window_frame_->show();
+    } else if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
         SDL_RenderSetScale(renderer_, density_, density_);
         world.draw(*canvas_);
         if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
+        canvas_->finish();
         SDL_SetRenderTarget(renderer_, nullptr);
         present_frozen(nullptr);
     } else {
@@ -398,6 +421,7 @@ void WindowHost::render(const World& world, const std::function<void(Canvas&)>& 
         world.draw(*canvas_);
         if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
+        canvas_->finish();
         SDL_RenderPresent(renderer_);
     }
     // A head start for another density goes once its threads have ended.
@@ -465,6 +489,10 @@ int WindowHost::run_replay_file() {
 }
 
 void WindowHost::present_frozen(const std::function<void(SdlCanvas&)>& overlay) {
+    if (window_frame_) {
+        window_frame_->show(overlay ? std::function<void()>([&] { overlay(*canvas_); }) : nullptr);
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -1,6 +1,7 @@
 // Work on pixels that the canvas and the picture store share: formats,
-// trimming, fading and finding a picture's areas of one colour. Safe on any
-// thread.
+// trimming, fading and finding a picture's areas of one colour; and the
+// window's own loops for halving and blending (sdl_pixel_loops.cpp). Safe on
+// any thread.
 #pragma once
 
 #include <SDL.h>
@@ -49,5 +50,23 @@ std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p);
 // and those of opaque pixels only (`solid`).
 void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
                    std::vector<SDL_Rect>& solid);
+
+// `from` scaled to half its size into `at` of `to` (both of four bytes a
+// pixel, `at` half of `from` each way): each pixel the sum of the four it
+// stands for, over four, rounded down, in every byte, as SDL's linear scaling
+// gives at exactly half (see halving_is_sdls). False when the sizes do not fit.
+bool halve(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at);
+// Whether halve() gives exactly what SDL's linear scaling gives here (tried
+// once on a patch of every colour).
+bool halving_is_sdls();
+
+// The colour (red, green and blue in the low three bytes) blended at `alpha`
+// over `at` of the surface of four bytes a pixel, alpha in the high byte, as
+// SDL blends a picture of that colour without alpha at that strength: each
+// pixel left opaque (see blending_is_sdls).
+void blend_colour(SDL_Surface* s, const SDL_Rect& at, Uint32 colour, Uint8 alpha);
+// Whether blend_colour() gives exactly what SDL's blending gives here (tried
+// once on a patch of every colour at a few strengths).
+bool blending_is_sdls();
 
 }  // namespace vimbo::pixels

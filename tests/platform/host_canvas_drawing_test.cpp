@@ -1,8 +1,8 @@
 // The canvas's quick ways of drawing (text in its colour, an outlined text in
 // one texture, translucent fills in strips, a large picture split in its
 // veil, its opaque part and the rest) against the renderer's own drawing of
-// the same thing, on a bare surface (the screenshots) and in the window's
-// frame at twice the size.
+// the same thing, on a bare surface (the screenshots), in the window's frame
+// texture at twice the size and on the window's own frame pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -47,14 +47,30 @@ constexpr const char* kFramedSvg =
     "viewBox=\"0 0 60 40\"><rect x=\"20\" y=\"10\" width=\"30\" height=\"20\" "
     "fill=\"#ff0000\"/></svg>";
 
+enum class Onto {
+    screenshots,   // a bare surface whose layout the canvas is not told
+    frame,         // a frame texture, the window's renderer's target
+    frame_pixels,  // the window's own frame: a surface in the pictures' layout
+};
+// A wholly opaque picture with colour changing all across it, so that any
+// difference in its scaling shows.
+constexpr const char* kOpaqueSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"90\" "
+    "viewBox=\"0 0 120 90\"><defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" "
+    "y2=\"1\"><stop offset=\"0\" stop-color=\"#ff2050\"/><stop offset=\"0.5\" "
+    "stop-color=\"#20c0ff\"/><stop offset=\"1\" stop-color=\"#f0e020\"/></linearGradient>"
+    "</defs><rect width=\"120\" height=\"90\" fill=\"url(#g)\"/><circle cx=\"60\" cy=\"45\" "
+    "r=\"20\" fill=\"#102030\"/></svg>";
+
 struct Target {
     double density;
-    bool frame;  // drawn into a frame texture (the window) rather than on the surface
+    Onto onto;
     const char* name;
 };
-constexpr Target kTargets[] = {{1, false, "the screenshots' surface"},
-                               {2, true, "the window's frame at 2x"},
-                               {1, true, "the window's frame at 1x"}};
+constexpr Target kTargets[] = {{1, Onto::screenshots, "the screenshots' surface"},
+                               {2, Onto::frame, "the window's frame at 2x"},
+                               {1, Onto::frame, "the window's frame at 1x"},
+                               {2, Onto::frame_pixels, "the window's frame pixels at 2x"}};
 
 using Pixels = std::vector<Uint32>;  // ARGB8888
 
@@ -70,6 +86,7 @@ protected:
         fs::create_directories(assets_ / "sprites");
         std::ofstream(assets_ / "sprites/spr_panel.svg") << kPanelSvg;
         std::ofstream(assets_ / "sprites/spr_framed.svg") << kFramedSvg;
+        std::ofstream(assets_ / "sprites/spr_opaque.svg") << kOpaqueSvg;
     }
     void TearDown() override {
         close();
@@ -82,19 +99,22 @@ protected:
         setup_ = s;
         const int w = static_cast<int>(kField * s.density),
                   h = static_cast<int>(kFieldHigh * s.density);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, s.frame ? 8 : w, s.frame ? 8 : h, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
+        const bool frame = s.onto == Onto::frame;
+        const bool own = s.onto == Onto::frame_pixels;
+        surface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, frame ? 8 : w, frame ? 8 : h, 32,
+                                           own ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr);
-        if (s.frame) {
+        if (frame) {
             frame_ = make_frame_texture(renderer_, w, h);
             ASSERT_TRUE(frame_);
             SDL_SetRenderTarget(renderer_, frame_.get());
-            SDL_RenderSetScale(renderer_, static_cast<float>(s.density),
-                               static_cast<float>(s.density));
         }
-        canvas_ = std::make_unique<SdlCanvas>(renderer_, assets_.string(), s.density, err_);
+        SDL_RenderSetScale(renderer_, static_cast<float>(s.density), static_cast<float>(s.density));
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, assets_.string(), s.density, err_,
+                                              own ? surface_ : nullptr);
         ASSERT_TRUE(canvas_->load_font("test", kSystemFont, kFontSize));
         font_ = TTF_OpenFont(kSystemFont, static_cast<int>(kFontSize * s.density));
         ASSERT_NE(font_, nullptr);
@@ -375,6 +395,123 @@ TEST_F(DrawingTest, ATrimmedPictureKeepsItsPlacePlainMirroredAndStretched) {
             EXPECT_NEAR(a.x + a.w, b.x + b.w, c.slack);
             EXPECT_NEAR(a.y + a.h, b.y + b.h, c.slack);
             EXPECT_GT(drawn(trimmed), 300);
+        }
+    }
+}
+
+// The window's own frame pixels take the same quick ways as its frame
+// texture, to the last bit: what a player sees in the window is what the
+// frame texture showed.
+TEST_F(DrawingTest, TheWindowsFramePixelsAreDrawnAsItsFrameTexture) {
+    const SpriteInfo panel{"spr_panel", 1, 360, 360, 0, 0};
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    const auto scene = [&](double fade) {
+        ground();
+        canvas_->sprite(panel, 0, 60.5, 120, 1, 1, 0, fade);
+        canvas_->sprite(framed, 0, 300, 600, 0.7, 0.7, 0, 1);
+        canvas_->sprite_stretched(framed, 0, 20, 650, 150, 60, 0.6);
+        canvas_->rect(15, 130, 465, 670, Color::rgb(0x1E1A2E), 0.35, false);
+        canvas_->rect(30, 40, 36, 552, kWhite, 0.2, false);
+        canvas_->text("test", "Puntos 1234", 41.3, 90.6, Align::left, Color::rgb(0xFFD23F), 1,
+                      0.75);
+        canvas_->outlined_text("test", "Score: 987", 240, 300, Align::center, kWhite,
+                               Color::rgb(0x1B1426), 2.5);
+        return read();
+    };
+    for (const double fade : {1.0, 0.5, 0.05}) {
+        SCOPED_TRACE("the panel at strength " + std::to_string(fade));
+        open(kTargets[1]);
+        const Pixels texture = scene(fade);
+        open(kTargets[3]);
+        const Pixels own = scene(fade);
+        ASSERT_EQ(texture.size(), own.size());
+        EXPECT_EQ(difference(texture, own), 0);
+        EXPECT_GT(drawn(own), 10000);
+    }
+}
+
+// A picture drawn at one size frame after frame is drawn from its copy at
+// that size from its second showing on, with the pixels the renderer gave it
+// when it scaled the picture itself the first time.
+TEST_F(DrawingTest, APictureKeptAtItsSizeIsDrawnAsTheRendererScalesIt) {
+    const SpriteInfo panel{"spr_panel", 1, 360, 360, 0, 0};
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    const SpriteInfo opaque{"spr_opaque", 1, 120, 90, 60, 45};
+    struct Case {
+        const char* what;
+        const SpriteInfo* sprite;
+        double x, y, xscale, yscale, alpha;
+        bool stretched;  // to xscale x yscale field units from x, y
+        bool kept;       // a copy is made (not for a picture as large as a panel)
+    };
+    const Case cases[] = {{"smaller", &framed, 100, 100, 0.7, 0.7, 1, false, true},
+                          {"larger and faded", &framed, 200, 300, 1.37, 1.37, 0.6, false, true},
+                          {"stretched", &framed, 50, 600, 150, 61.3, 1, true, true},
+                          {"opaque, smaller", &opaque, 240, 400, 0.55, 0.55, 1, false, true},
+                          {"opaque, faded", &opaque, 240, 400, 0.45, 0.45, 0.4, false, true},
+                          {"opaque, over the edge", &opaque, 470.3, 10, 1.2, 1.2, 1, false, true},
+                          {"a panel, faded", &panel, 40.5, 90, 0.8, 0.8, 0.7, false, false}};
+    for (const Target& setup : kTargets) {
+        open(setup);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + c.what);
+            const auto frame = [&] {
+                ground();
+                if (c.stretched) {
+                    canvas_->sprite_stretched(*c.sprite, 0, c.x, c.y, c.xscale, c.yscale, c.alpha);
+                } else {
+                    canvas_->sprite(*c.sprite, 0, c.x, c.y, c.xscale, c.yscale, 0, c.alpha);
+                }
+                return read();
+            };
+            const Pixels scaled_by_renderer = frame();
+            const std::size_t held = canvas_->scaled_bytes();
+            for (int again = 0; again < 2; ++again) {
+                EXPECT_EQ(difference(scaled_by_renderer, frame()), 0);
+            }
+            EXPECT_EQ(canvas_->scaled_bytes() > held, c.kept);
+            EXPECT_GT(drawn(scaled_by_renderer), 300);
+        }
+    }
+}
+
+// A clearing put off until something is drawn shows the same frame as one
+// done at once: skipped only under an opaque picture over the whole frame.
+TEST_F(DrawingTest, AClearingPutOffShowsTheSameFrame) {
+    const SpriteInfo opaque{"spr_opaque", 1, 120, 90, 0, 0};
+    const SpriteInfo framed{"spr_framed", 1, 60, 40, 15, 35};
+    struct Case {
+        const char* what;
+        bool background;  // the opaque picture stretched over the whole field
+        double x, y, w, h;
+    };
+    const Case cases[] = {{"over the whole frame", true, 0, 0, kField, kFieldHigh},
+                          {"over it and past it", true, -10, -5, kField + 30, kFieldHigh + 9},
+                          {"short of the bottom row", true, 0, 0, kField, kFieldHigh - 0.7},
+                          {"over a part", true, 100, 100, 200, 300},
+                          {"a see-through picture", false, 0, 0, kField, kFieldHigh},
+                          {"nothing", false, 0, 0, 0, 0}};
+    for (const Target& setup : kTargets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(setup.name) + ", " + c.what);
+            Pixels shown[2];
+            for (const bool put_off : {false, true}) {
+                open(setup);
+                canvas_->defer_clears(put_off);
+                // What the last frame left: it must not show through.
+                ground();
+                canvas_->finish();
+                canvas_->clear(Color::rgb(0x123456));
+                if (c.background) {
+                    canvas_->sprite_stretched(opaque, 0, c.x, c.y, c.w, c.h, 1);
+                } else if (c.w > 0) {
+                    canvas_->sprite_stretched(framed, 0, c.x, c.y, c.w, c.h, 1);
+                }
+                canvas_->rect(30, 40, 36, 552, kWhite, 0.2, false);
+                canvas_->finish();
+                shown[put_off ? 1 : 0] = read();
+            }
+            EXPECT_EQ(difference(shown[0], shown[1]), 0);
         }
     }
 }
