@@ -260,23 +260,24 @@ Picture& PictureStore::get(const SpriteInfo& s, int frame) {
         it->second.only_ahead = false;
         return it->second;
     }
-    // A frame waits for this picture: one on its way is awaited, any other
-    // is decoded here; the sprite's other frames come next.
+    // A frame waits for this picture: a kept one is decoded by the workers
+    // (first in line, the sprite's other frames next) while this thread
+    // waits, any other is decoded here.
     ++late_loads_;
-    std::vector<Job> siblings;
+    std::vector<Job> jobs{{&s, frame, false}};
     for (int f = 0; f < frames; ++f) {
-        if (f != frame && !holds(s, f)) siblings.push_back({&s, f, true});
+        if (f != frame && !holds(s, f)) jobs.push_back({&s, f, true});
     }
-    if (!siblings.empty()) {
-        {
-            const std::lock_guard hold(queue_lock_);
-            if (kept_.contains(key)) queue(siblings, true);
-        }
-        start_workers();
-        queue_changed_.notify_all();
+    {
+        const std::lock_guard hold(queue_lock_);
+        if (kept_.contains(key)) queue(jobs, true);
     }
+    start_workers();
+    queue_changed_.notify_all();
+    wanted_.insert(key);
     adopt_decoded();
-    wait_for(s, frame, true);
+    wait_for(s, frame, false);
+    wanted_.erase(key);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         const Decoded d = decode(s, frame);
@@ -445,6 +446,14 @@ void PictureStore::keep(const std::vector<const SpriteInfo*>& kept_sprites, cons
             return true;
         });
         queue(missing, false);
+        // What was queued before takes its place in the new order (a
+        // picture wanted now stays first).
+        std::stable_sort(queue_.begin(), queue_.end(), [this](const Job& x, const Job& y) {
+            const auto place = [this](const Job& j) {
+                return j.ahead ? rank_of({j.sprite->name, j.frame}) + 1 : 0;
+            };
+            return place(x) < place(y);
+        });
     }
     if (!missing.empty()) {
         start_workers();
@@ -513,7 +522,7 @@ void PictureStore::wait_for(const SpriteInfo& s, int frame, bool help) {
         const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) {
             return j.sprite == &s && j.frame == frame;
         });
-        if (queued != queue_.end() && help) {
+        if (queued != queue_.end() && (help || stopping_)) {
             // No worker has started it: this thread decodes it.
             Job job = *queued;
             job.ahead = false;

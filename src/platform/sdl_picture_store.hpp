@@ -3,11 +3,12 @@
 // threads ahead of the frames that draw them, within a memory budget.
 //
 // The host says which sprites may be held (`keep`), which of them to decode
-// ahead and in what order; a frame that draws a picture not held decodes it
-// on the spot (a late load). Past the budget, the pictures drawn longest ago
-// go first, never one the frame being drawn has drawn (nor, for a picture
-// decoded ahead, one drawn in the last second); what is left of the
-// decoding ahead then waits until there is room again.
+// ahead and in what order; a frame that draws a picture not held waits for
+// it (a late load). Past the budget, the pictures drawn longest ago go
+// first, never one the frame being drawn has drawn (nor, for a picture
+// decoded ahead, one drawn in the last second or one before it in the
+// order); what is left of the decoding ahead then waits until there is room
+// again.
 #pragma once
 
 #include <SDL.h>
@@ -104,8 +105,9 @@ public:
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
-    // The frame's picture, for drawing now: decoded here when it is not held
-    // (and the sprite's other frames queued first for the workers).
+    // The frame's picture, for drawing now: when it is not held, a kept one
+    // is decoded first in line by the workers while this thread waits (the
+    // sprite's other frames queued next), any other here.
     Picture& get(const SpriteInfo& s, int frame);
 
     using Frames = std::vector<std::pair<const SpriteInfo*, int>>;
