@@ -57,6 +57,9 @@ constexpr int kOwnPagesBytes = 256 * 1024;
 constexpr std::size_t kMegabyte = 1024 * 1024;
 constexpr std::size_t kPictureBudget1x = 28 * kMegabyte;
 constexpr std::size_t kPictureBudget2x = 44 * kMegabyte;
+// Decoded pictures waiting for their textures (and being decoded) take at
+// most this share of the budget on top of it (one in so many).
+constexpr std::size_t kWaitingShare = 3;
 constexpr double kFitShare = 0.92;
 // The pictures' format of SDL's software renderer.
 constexpr Uint32 kGuessedFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -206,7 +209,9 @@ bool WindowHost::open_window() {
     // Every frame begins with the screen's background over the whole field:
     // the clearing under it is skipped (render() finishes each frame).
     canvas_->defer_clears(true);
-    canvas_->pictures().set_budget(density_ == kSharpDensity ? kPictureBudget2x : kPictureBudget1x);
+    const std::size_t budget = density_ == kSharpDensity ? kPictureBudget2x : kPictureBudget1x;
+    canvas_->pictures().set_budget(budget);
+    canvas_->pictures().set_most_waiting(budget / kWaitingShare);
     if (head_start_) {
         if (density_ == kSharpDensity) {
             canvas_->pictures().take_head_start(*head_start_);

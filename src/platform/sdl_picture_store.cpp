@@ -24,10 +24,14 @@ constexpr unsigned kMaxPreparingThreads = 4;
 constexpr std::int64_t kRecentFrames = 1;
 // Nor, for a picture decoded ahead, those drawn in the last second.
 constexpr std::int64_t kInUseFrames = 30;
-// Decoded pictures waiting for their textures, in bytes, before the workers
-// wait for the game thread to take them.
-constexpr std::size_t kMostWaiting = 8 * 1024 * 1024;
 constexpr double kPlaceholderSize = 16;
+// A picture decoded ahead takes at most this share of the budget (one in so
+// many).
+constexpr std::size_t kMostOfTheBudget = 4;
+
+std::size_t surface_bytes(const SDL_Surface* s) {
+    return s != nullptr ? pixels::bytes(s->w, s->h) : 0;
+}
 
 }  // namespace
 
@@ -201,18 +205,44 @@ void PictureStore::forget(std::map<Key, Picture>::iterator it) {
     pictures_.erase(it);
 }
 
-bool PictureStore::make_room(std::size_t more, bool for_ahead) {
-    const std::int64_t kept_frames = for_ahead ? kInUseFrames : kRecentFrames;
+std::size_t PictureStore::decoding_bytes(const SpriteInfo& s) const {
+    // The file's pixels and their copy in the texture's format, at most.
+    const auto side = [this](double units) {
+        return static_cast<int>(std::lround(std::max(0.0, units) * density_));
+    };
+    return 2 * pixels::bytes(side(s.width), side(s.height));
+}
+
+std::size_t PictureStore::rank_of(const Key& key) const {
+    const auto it = ahead_rank_.find(key);
+    return it != ahead_rank_.end() ? it->second : std::numeric_limits<std::size_t>::max();
+}
+
+bool PictureStore::make_room(std::size_t more, std::optional<std::size_t> ahead_rank) {
+    const std::int64_t kept_frames = ahead_rank ? kInUseFrames : kRecentFrames;
     while (bytes_ + more > budget_) {
-        auto oldest = pictures_.end();
+        // For a picture wanted now, the one drawn longest ago goes; for one
+        // decoded ahead, the one that comes last in the order decoded ahead
+        // (never one before it).
+        auto victim = pictures_.end();
+        std::size_t victim_rank = 0;
         for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-            if (it->second.last_drawn + kept_frames > frame_) continue;
-            if (oldest == pictures_.end() || it->second.last_drawn < oldest->second.last_drawn) {
-                oldest = it;
+            const Picture& pic = it->second;
+            if (!pic.only_ahead && pic.last_drawn + kept_frames > frame_) continue;
+            const std::size_t rank = rank_of(it->first);
+            if (ahead_rank && rank <= *ahead_rank) continue;
+            const bool older =
+                victim == pictures_.end() || pic.last_drawn < victim->second.last_drawn;
+            const bool better = ahead_rank ? victim == pictures_.end() || rank > victim_rank ||
+                                                 (rank == victim_rank && older)
+                                           : older;
+            if (better) {
+                victim = it;
+                victim_rank = rank;
             }
         }
-        if (oldest == pictures_.end()) return false;
-        forget(oldest);
+        if (victim == pictures_.end()) return false;
+        forget(victim);
     }
     return true;
 }
@@ -227,29 +257,31 @@ Picture& PictureStore::get(const SpriteInfo& s, int frame) {
     const Key key{s.name, frame};
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.last_drawn = frame_;
+        it->second.only_ahead = false;
         return it->second;
     }
-    // A frame waits for this picture: one on its way is awaited, any other
-    // is decoded here; the sprite's other frames come next.
+    // A frame waits for this picture: a kept one is decoded by the workers
+    // (first in line, the sprite's other frames next) while this thread
+    // waits, any other is decoded here.
     ++late_loads_;
-    std::vector<Job> siblings;
+    std::vector<Job> jobs{{&s, frame, false}};
     for (int f = 0; f < frames; ++f) {
-        if (f != frame && !holds(s, f)) siblings.push_back({&s, f, true});
+        if (f != frame && !holds(s, f)) jobs.push_back({&s, f, true});
     }
-    if (!siblings.empty()) {
-        {
-            const std::lock_guard hold(queue_lock_);
-            if (kept_.contains(key)) queue(siblings, true);
-        }
-        start_workers();
-        queue_changed_.notify_all();
+    {
+        const std::lock_guard hold(queue_lock_);
+        if (kept_.contains(key)) queue(jobs, true);
     }
+    start_workers();
+    queue_changed_.notify_all();
+    wanted_.insert(key);
     adopt_decoded();
-    wait_for(s, frame, true);
+    wait_for(s, frame, false);
+    wanted_.erase(key);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         const Decoded d = decode(s, frame);
-        make_room(d.surface != nullptr ? pixels::bytes(d.surface->w, d.surface->h) : 0);
+        make_room(surface_bytes(d.surface));
         it = pictures_.try_emplace(key).first;
         adopt(it->second, s, frame, d);
     }
@@ -284,21 +316,29 @@ void PictureStore::stop_workers() {
 void PictureStore::work() {
     std::unique_lock hold(queue_lock_);
     for (;;) {
-        // Not too far ahead of the game thread, which makes the textures.
+        // Not too far ahead of the game thread, which makes the textures:
+        // what waits for it and what is being decoded stay within a bound
+        // (one picture at a time may exceed it alone).
         queue_changed_.wait(hold, [this] {
-            return stopping_ || (!queue_.empty() && waiting_bytes_ < kMostWaiting);
+            if (stopping_) return true;
+            if (queue_.empty()) return false;
+            const Job& next = queue_.front();
+            return !next.ahead || waiting_bytes_ == 0 ||
+                   waiting_bytes_ + decoding_bytes(*next.sprite) <= most_waiting_;
         });
         if (stopping_) return;
         const Job job = queue_.front();
         queue_.pop_front();
+        const std::size_t reserved = decoding_bytes(*job.sprite);
+        waiting_bytes_ += reserved;
         hold.unlock();
         Done done{job, decode(*job.sprite, job.frame)};
         hold.lock();
-        if (done.decoded.surface != nullptr) {
-            waiting_bytes_ += pixels::bytes(done.decoded.surface->w, done.decoded.surface->h);
-        }
+        waiting_bytes_ -= reserved;
+        waiting_bytes_ += surface_bytes(done.decoded.surface);
         done_.push_back(done);
         job_done_.notify_all();
+        if (surface_bytes(done.decoded.surface) < reserved) queue_changed_.notify_all();
     }
 }
 
@@ -337,11 +377,10 @@ void PictureStore::take(const Done& done) {
         in_flight_.erase(key);
         wanted = kept_.contains(key);
     }
-    const std::size_t size = done.decoded.surface != nullptr
-                                 ? pixels::bytes(done.decoded.surface->w, done.decoded.surface->h)
-                                 : 0;
+    const std::size_t size = surface_bytes(done.decoded.surface);
     const bool now = wanted_.contains(key) || !done.job.ahead;
-    if (!wanted || pictures_.contains(key) || (!make_room(size, !now) && !now)) {
+    const auto ahead_rank = now ? std::nullopt : std::optional<std::size_t>(rank_of(key));
+    if (!wanted || pictures_.contains(key) || (!make_room(size, ahead_rank) && !now)) {
         SDL_FreeSurface(done.decoded.surface);
         if (wanted && !pictures_.contains(key) && !now) {
             // Full: the rest of the decoding ahead waits for room.
@@ -357,7 +396,10 @@ void PictureStore::take(const Done& done) {
     Picture& pic = pictures_[key];
     adopt(pic, *done.job.sprite, done.job.frame, done.decoded);
     // Not drawn yet: the first to go for room after those drawn long ago.
-    if (!now) pic.last_drawn = frame_ - kRecentFrames;
+    if (!now) {
+        pic.last_drawn = frame_ - kRecentFrames;
+        pic.only_ahead = true;
+    }
 }
 
 PictureStore::Frames PictureStore::frames_of(const std::vector<const SpriteInfo*>& sprites) {
@@ -374,7 +416,11 @@ void PictureStore::keep(const std::vector<const SpriteInfo*>& kept_sprites, cons
     for (const SpriteInfo* s : kept_sprites) {
         for (int f = 0; f < std::max(1, s->frames); ++f) kept.emplace(s->name, f);
     }
-    for (const auto& [s, f] : ahead) kept.emplace(s->name, f);
+    ahead_rank_.clear();
+    for (const auto& [s, f] : ahead) {
+        kept.emplace(s->name, f);
+        ahead_rank_.try_emplace({s->name, f}, ahead_rank_.size());
+    }
     // What no longer serves goes now, before the next pictures arrive.
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (kept.contains(it->first)) {
@@ -386,7 +432,9 @@ void PictureStore::keep(const std::vector<const SpriteInfo*>& kept_sprites, cons
     }
     std::vector<Job> missing;
     for (const auto& [s, f] : ahead) {
-        if (!holds(*s, f)) missing.push_back({s, f, true});
+        // A picture that would push out many others is not decoded ahead.
+        const bool too_big = decoding_bytes(*s) / 2 > budget_ / kMostOfTheBudget;
+        if (!holds(*s, f) && !too_big) missing.push_back({s, f, true});
     }
     {
         const std::lock_guard hold(queue_lock_);
@@ -398,6 +446,14 @@ void PictureStore::keep(const std::vector<const SpriteInfo*>& kept_sprites, cons
             return true;
         });
         queue(missing, false);
+        // What was queued before takes its place in the new order (a
+        // picture wanted now stays first).
+        std::stable_sort(queue_.begin(), queue_.end(), [this](const Job& x, const Job& y) {
+            const auto place = [this](const Job& j) {
+                return j.ahead ? rank_of({j.sprite->name, j.frame}) + 1 : 0;
+            };
+            return place(x) < place(y);
+        });
     }
     if (!missing.empty()) {
         start_workers();
@@ -410,25 +466,22 @@ void PictureStore::adopt_decoded(double budget_ms) {
     {
         const std::lock_guard hold(queue_lock_);
         done.swap(done_);
-        waiting_bytes_ = 0;
     }
-    queue_changed_.notify_all();
     const auto start = std::chrono::steady_clock::now();
     std::size_t i = 0;
+    std::size_t taken = 0;  // bytes no longer waiting
     while (i < done.size()) {
+        taken += surface_bytes(done[i].decoded.surface);
         take(done[i++]);
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
         if (spent.count() >= budget_ms) break;
     }
-    if (i == done.size()) return;
-    // The rest wait for the next frame, first in line.
     const std::lock_guard hold(queue_lock_);
-    for (auto it = done.begin() + static_cast<std::ptrdiff_t>(i); it != done.end(); ++it) {
-        if (it->decoded.surface != nullptr) {
-            waiting_bytes_ += pixels::bytes(it->decoded.surface->w, it->decoded.surface->h);
-        }
-    }
+    waiting_bytes_ -= taken;
+    queue_changed_.notify_all();
+    if (i == done.size()) return;
+    // The rest wait for the next frame, first in line (and still count).
     done_.insert(done_.begin(),
                  std::make_move_iterator(done.begin() + static_cast<std::ptrdiff_t>(i)),
                  std::make_move_iterator(done.end()));
@@ -469,7 +522,7 @@ void PictureStore::wait_for(const SpriteInfo& s, int frame, bool help) {
         const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) {
             return j.sprite == &s && j.frame == frame;
         });
-        if (queued != queue_.end() && help) {
+        if (queued != queue_.end() && (help || stopping_)) {
             // No worker has started it: this thread decodes it.
             Job job = *queued;
             job.ahead = false;
@@ -482,6 +535,21 @@ void PictureStore::wait_for(const SpriteInfo& s, int frame, bool help) {
         hold.unlock();
         adopt_decoded();
     }
+}
+
+void PictureStore::set_most_waiting(std::size_t bytes) {
+    {
+        const std::lock_guard hold(queue_lock_);
+        most_waiting_ = bytes;
+    }
+    queue_changed_.notify_all();
+}
+
+std::size_t PictureStore::decoded_waiting() {
+    const std::lock_guard hold(queue_lock_);
+    std::size_t bytes = 0;
+    for (const Done& d : done_) bytes += surface_bytes(d.decoded.surface);
+    return bytes;
 }
 
 void PictureStore::settle() {

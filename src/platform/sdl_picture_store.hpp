@@ -3,11 +3,12 @@
 // threads ahead of the frames that draw them, within a memory budget.
 //
 // The host says which sprites may be held (`keep`), which of them to decode
-// ahead and in what order; a frame that draws a picture not held decodes it
-// on the spot (a late load). Past the budget, the pictures drawn longest ago
-// go first, never one the frame being drawn has drawn (nor, for a picture
-// decoded ahead, one drawn in the last second); what is left of the
-// decoding ahead then waits until there is room again.
+// ahead and in what order; a frame that draws a picture not held waits for
+// it (a late load). Past the budget, the pictures drawn longest ago go
+// first, never one the frame being drawn has drawn (nor, for a picture
+// decoded ahead, one drawn in the last second or one before it in the
+// order); what is left of the decoding ahead then waits until there is room
+// again.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -81,6 +83,7 @@ struct Picture {
     bool split_tried = false;
     std::size_t bytes = 0;        // the pixels held for it: textures and copies
     std::int64_t last_drawn = 0;  // the store's frame count when it was last drawn
+    bool only_ahead = false;      // decoded ahead and not drawn yet
 };
 
 class PictureHeadStart;
@@ -102,8 +105,9 @@ public:
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
-    // The frame's picture, for drawing now: decoded here when it is not held
-    // (and the sprite's other frames queued first for the workers).
+    // The frame's picture, for drawing now: when it is not held, a kept one
+    // is decoded first in line by the workers while this thread waits (the
+    // sprite's other frames queued next), any other here.
     Picture& get(const SpriteInfo& s, int frame);
 
     using Frames = std::vector<std::pair<const SpriteInfo*, int>>;
@@ -111,7 +115,9 @@ public:
     static Frames frames_of(const std::vector<const SpriteInfo*>& sprites);
     // Holds the pictures of these sprites and frees every other one; the
     // frames of `ahead` (in the order given) not held yet are decoded on
-    // worker threads while the budget allows. Nothing waits.
+    // worker threads while the budget allows, except a picture that alone
+    // would take more than a quarter of the budget (it is decoded when
+    // drawn). Nothing waits.
     void keep(const std::vector<const SpriteInfo*>& kept, const Frames& ahead);
     void keep(const std::vector<const SpriteInfo*>& sprites) { keep(sprites, frames_of(sprites)); }
     // Waits until every frame of these kept sprites is ready to draw. With
@@ -137,6 +143,13 @@ public:
     // Bytes of pixels the pictures may hold (unlimited by default).
     void set_budget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
+    // Bytes of decoded pictures waiting for their textures, and of those
+    // being decoded, beyond which the workers wait before decoding ahead
+    // (a picture wanted now is decoded at once; one picture may exceed it
+    // alone).
+    void set_most_waiting(std::size_t bytes);
+    // Bytes of the decoded pictures waiting for their textures now.
+    std::size_t decoded_waiting();
 
     std::size_t pictures_held() const { return pictures_.size(); }
     // Bytes of pixels held for the pictures: their textures, faded copies and
@@ -161,6 +174,8 @@ public:
     static Decoded decode(const std::string& asset_dir, double density, Uint32 format,
                           Uint32 opaque_format, const SpriteInfo& s, int frame);
 
+    static constexpr std::size_t kMostWaiting = std::size_t{16} * 1024 * 1024;
+
 private:
     using Key = std::pair<std::string, int>;  // sprite name, frame
     struct Job {
@@ -180,9 +195,15 @@ private:
     void adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded);
     // Makes room for `more` bytes: frees the pictures drawn longest ago and
     // not in the last few frames. False when there is not room enough.
-    // `for_ahead`: for a picture decoded ahead, which never takes the room
-    // of one drawn lately.
-    bool make_room(std::size_t more, bool for_ahead = false);
+    // `ahead_rank`: for a picture decoded ahead at that place in the order,
+    // which never takes the room of one drawn lately nor of one before it,
+    // and frees those that come last first.
+    bool make_room(std::size_t more, std::optional<std::size_t> ahead_rank = std::nullopt);
+    // A picture's place in the order of the decoding ahead (the last place
+    // for one not in it).
+    std::size_t rank_of(const Key& key) const;
+    // The most bytes decoding this sprite's picture holds at once.
+    std::size_t decoding_bytes(const SpriteInfo& s) const;
     void forget(std::map<Key, Picture>::iterator it);
     // Queues these jobs (`first`: before the others); the lock is held.
     void queue(const std::vector<Job>& jobs, bool first);
@@ -205,10 +226,12 @@ private:
     std::map<Key, Picture> pictures_;
     std::size_t bytes_ = 0, peak_bytes_ = 0;
     std::size_t budget_ = std::numeric_limits<std::size_t>::max();
+    std::size_t most_waiting_ = kMostWaiting;
     std::int64_t frame_ = 0;
     int late_loads_ = 0;
     std::set<std::string> warned_sprites_;
     std::set<Key> wanted_;  // waited for by this thread: adopted whatever the budget
+    std::map<Key, std::size_t> ahead_rank_;  // the order of the decoding ahead
 
     std::set<Key> kept_;
     std::mutex queue_lock_;
@@ -217,7 +240,9 @@ private:
     std::deque<Job> queue_;
     std::set<Key> in_flight_;  // queued or being decoded
     std::vector<Done> done_;
-    std::size_t waiting_bytes_ = 0;  // of the pictures in `done_`
+    // Of the pictures in `done_` and those being decoded (at most their
+    // `decoding_bytes`).
+    std::size_t waiting_bytes_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

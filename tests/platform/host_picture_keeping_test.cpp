@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -153,14 +154,27 @@ TEST_F(PictureKeeping, DecodingAheadStopsAtTheBudget) {
     EXPECT_GT(px[2], 200);  // blue, frame 5
 }
 
+// The colour drawn at (20, 20) after the frames drawn so far.
+std::vector<Uint8> pixel_at_20(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_RenderFlush(renderer);
+    const auto* px = static_cast<const Uint8*>(surface->pixels) + 20 * surface->pitch + 20 * 4;
+    return {px[0], px[1], px[2], px[3]};
+}
+
+// Pictures of one frame each, named spr_a_0, spr_a_1, ... (no other frame
+// comes ahead with one).
+std::vector<SpriteInfo> single_frames(int n) {
+    std::vector<SpriteInfo> singles;
+    for (int f = 0; f < n; ++f) {
+        singles.push_back({"spr_a_" + std::to_string(f), 1, 64, 64, 0, 0});
+    }
+    return singles;
+}
+
 TEST_F(PictureKeeping, PastTheBudgetThePicturesDrawnLongestAgoGoFirst) {
     PictureStore& store = canvas_->pictures();
     store.set_budget(3 * kPictureBytes);
-    // Pictures of one frame each (no other frame comes ahead with them).
-    std::vector<SpriteInfo> singles;
-    for (int f = 0; f < kFrames; ++f) {
-        singles.push_back({"spr_a_" + std::to_string(f), 1, 64, 64, 0, 0});
-    }
+    const std::vector<SpriteInfo> singles = single_frames(kFrames);
     std::vector<const SpriteInfo*> all;
     for (const SpriteInfo& s : singles) all.push_back(&s);
     store.keep(all, {});
@@ -179,6 +193,66 @@ TEST_F(PictureKeeping, PastTheBudgetThePicturesDrawnLongestAgoGoFirst) {
     for (const SpriteInfo& s : singles) EXPECT_TRUE(store.holds(s, 0)) << s.name;
 }
 
+TEST_F(PictureKeeping, DecodingAheadNeverPushesOutAPictureBeforeIt) {
+    constexpr int kHeld = 4;  // pictures the budget holds
+    PictureStore& store = canvas_->pictures();
+    store.set_budget(kHeld * kPictureBytes);
+    const std::vector<SpriteInfo> singles = single_frames(kFrames);
+    std::vector<const SpriteInfo*> all;
+    PictureStore::Frames order;
+    for (const SpriteInfo& s : singles) {
+        all.push_back(&s);
+        order.emplace_back(&s, 0);
+    }
+    // The first ones come ahead, then a while passes without drawing them.
+    store.keep(all, PictureStore::Frames(order.begin(), order.begin() + kHeld));
+    store.settle();
+    for (int f = 0; f < kHeld; ++f) ASSERT_TRUE(store.holds(singles[f], 0)) << f;
+    for (int i = 0; i < 100; ++i) store.frame_done();
+    // With the whole order, what comes later finds no room and waits.
+    store.keep(all, order);
+    store.settle();
+    for (int f = 0; f < kHeld; ++f) EXPECT_TRUE(store.holds(singles[f], 0)) << f;
+    for (int f = kHeld; f < kFrames; ++f) EXPECT_FALSE(store.holds(singles[f], 0)) << f;
+    EXPECT_LE(store.peak_bytes(), store.budget());
+}
+
+TEST_F(PictureKeeping, APictureTooBigForTheBudgetIsDecodedWhenDrawn) {
+    // 128x128 takes four 64x64 pictures' room: more than a quarter of eight.
+    std::ofstream(assets_ / "sprites" / "spr_big.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\">"
+        << "<rect width=\"128\" height=\"128\" fill=\"#ff0000\"/></svg>";
+    const SpriteInfo big{"spr_big", 1, 128, 128, 0, 0};
+    PictureStore& store = canvas_->pictures();
+    store.set_budget(8 * kPictureBytes);
+    store.keep({&big, &a_});
+    store.settle();
+    EXPECT_FALSE(store.holds(big, 0));
+    EXPECT_TRUE(store.holds(a_, 0));
+    canvas_->sprite(big, 0, 10, 10, 1, 1, 0, 1);
+    EXPECT_EQ(store.late_loads(), 1);
+    EXPECT_GT(pixel_at_20(renderer_, surface_)[0], 200);  // red
+}
+
+TEST_F(PictureKeeping, DecodedPicturesWaitingForTheirTexturesStayWithinTheirBound) {
+    // The game thread makes one texture a frame, far slower than the
+    // workers decode: they wait rather than pile up decoded pictures.
+    PictureStore& store = canvas_->pictures();
+    store.set_most_waiting(3 * kPictureBytes);
+    store.keep({&a_, &b_});
+    std::size_t most = 0;
+    for (int i = 0; i < 2 * kFrames; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        most = std::max(most, store.decoded_waiting());
+        store.adopt_decoded(0);
+    }
+    EXPECT_LE(most, 3 * kPictureBytes);
+    ASSERT_TRUE(arrives(2 * kFrames));
+    draw_every_frame(a_);
+    draw_every_frame(b_);
+    EXPECT_EQ(canvas_->late_loads(), 0);
+}
+
 TEST_F(PictureKeeping, ReadyWaitsOnlyForTheFramesAskedFor) {
     PictureStore& store = canvas_->pictures();
     store.keep({&a_}, {});
@@ -187,13 +261,6 @@ TEST_F(PictureKeeping, ReadyWaitsOnlyForTheFramesAskedFor) {
     EXPECT_FALSE(store.holds(a_, 0));
     canvas_->sprite(a_, 2, 10, 10, 1, 1, 0, 1);
     EXPECT_EQ(store.late_loads(), 0);
-}
-
-// The colour drawn at (20, 20) after the frames drawn so far.
-std::vector<Uint8> pixel_at_20(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_RenderFlush(renderer);
-    const auto* px = static_cast<const Uint8*>(surface->pixels) + 20 * surface->pitch + 20 * 4;
-    return {px[0], px[1], px[2], px[3]};
 }
 
 TEST_F(PictureKeeping, AHeadStartsPicturesAreReadyBeforeTheFirstFrame) {
