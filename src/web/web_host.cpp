@@ -167,7 +167,8 @@ private:
     double last_ms_ = 0, owed_ms_ = kTickMs;  // the first frame at once
     std::int64_t frame_ = 0;
     std::size_t installed_ = 0;  // the game's install steps run
-    bool started_ = false, prepared_ = false, launched_ = false, first_drawn_ = false, done_ = false;
+    bool started_ = false, prepared_ = false, launched_ = false, first_drawn_ = false,
+         done_ = false;
 };
 
 bool Page::read_options() {
