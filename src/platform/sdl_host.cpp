@@ -405,28 +405,25 @@ void WindowHost::keep_pictures(const World& world) {
 void WindowHost::render(const World& world, const std::function<void(Canvas&)>& over) {
     canvas_->pictures().frame_done();
     keep_pictures(world);
-    if (window_frame_) {
+    const auto draw_frame = [&] {
         world.draw(*canvas_);
         if (over) over(*canvas_);
         dialogs_->draw(*canvas_);
         canvas_->finish();
+    };
+    if (window_frame_) {
+        draw_frame();
         window_frame_->show();
     } else if (frame_) {
         SDL_SetRenderTarget(renderer_, frame_.get());
         SDL_RenderSetScale(renderer_, density_, density_);
-        world.draw(*canvas_);
-        if (over) over(*canvas_);
-        dialogs_->draw(*canvas_);
-        canvas_->finish();
+        draw_frame();
         SDL_SetRenderTarget(renderer_, nullptr);
         present_frozen(nullptr);
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        world.draw(*canvas_);
-        if (over) over(*canvas_);
-        dialogs_->draw(*canvas_);
-        canvas_->finish();
+        draw_frame();
         SDL_RenderPresent(renderer_);
     }
     // A head start for another density goes once its threads have ended.

@@ -107,10 +107,6 @@ bool put_settings() {
 class Page {
 public:
     bool start();
-    // Runs the game's next install steps, for about a slice of time.
-    void install_some();
-    bool prepare_game();
-    void start_game();
     void animation_frame();
     // The trace so far (a live run started with &trace=1), for the tests.
     std::string trace_text() {
@@ -126,6 +122,10 @@ public:
 private:
     bool read_options();
     void run_scripted();
+    // Runs the game's next install steps, for about a slice of time.
+    void install_some();
+    bool prepare_game();
+    void start_game();
     void run_bench();
     void draw();
     bool start_watching();
