@@ -105,9 +105,19 @@ export async function pageRun(page, base, { seed, room, frames, script, shots = 
 
 // The tests of one file, each in a browser context of its own; end() says
 // how they went and exits with 1 when one failed.
-export function suite(browser, server) {
+// `only`: the name of the one part to run (see `part`); every part when empty.
+export function suite(browser, server, only = '') {
   const failures = [];
+  let current = '';
+  let ran = 0;
+  // The tests that follow belong to the part `name`, a test of its own for
+  // CTest, so that no one of them runs long enough to meet its time limit.
+  function part(name) {
+    current = name;
+  }
   async function test(name, body, contextOptions = {}) {
+    if (only && current !== only) return;
+    ++ran;
     const context = await browser.newContext({ viewport: { width: 480, height: 800 },
                                                ...contextOptions });
     const page = await context.newPage();
@@ -126,10 +136,11 @@ export function suite(browser, server) {
   async function end() {
     server.close();
     await browser.close();
+    if (ran === 0) failures.push(`no test belongs to the part "${only}"`);
     console.log(failures.length ? `${failures.length} failed: ${failures.join('; ')}` : 'all passed');
     process.exit(failures.length ? 1 : 0);
   }
-  return { test, end };
+  return { part, test, end };
 }
 
 // What a test file of the browser build starts with: chromium, a server for

@@ -5,6 +5,7 @@
 // saves and a damaged stored save opens with the defaults.
 //
 // usage: node web_test.mjs --web build/web --native build/release/vimbo --chromium /usr/bin/chromium
+//        [--part traces|looks|page]   (only that part; every part without it)
 // Exits 77 (skipped) when playwright-core is not installed in tests/web.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -34,7 +35,7 @@ if (!browser) {
 }
 const { server, base } = await serve(path.resolve(opts.web));
 const native = path.resolve(opts.native);
-const { test, end } = suite(browser, server);
+const { part, test, end } = suite(browser, server, opts.part || '');
 
 function saveDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'vimbo-saves-'));
@@ -49,6 +50,7 @@ function expectSameTrace(web, nat) {
 }
 
 // ------------------------------------------------------------ traces
+part('traces');
 const RUNS = [
   { name: 'a tapped can', seed: 7, room: 'rm_game', frames: 90, script: 'tap_can.txt' },
   { name: 'a lost run', seed: 7, room: 'rm_game', frames: 240, script: 'none.txt' },
@@ -150,6 +152,7 @@ async function compare(page, a, b) {
   }, [a, b]);
 }
 
+part('looks');
 await test('every screen looks like the native software-rendered picture', async (page) => {
   const report = [];
   for (const room of SCREENS) {
@@ -172,6 +175,7 @@ await test('every screen looks like the native software-rendered picture', async
 });
 
 // ------------------------------------------------------------ input
+part('page');
 // The field letterboxed in a wide and in a tall window: a click at the
 // screen point of a field point reaches the game as that field point, and a
 // click on the first can of a run taps it.
