@@ -37,17 +37,18 @@ private:
     const std::string& screen_;
 };
 
-// Notes every sprite drawn and draws nothing.
-class SpritesSeen final : public Canvas {
+// Notes every sprite frame drawn and draws nothing.
+class FramesSeen final : public Canvas {
 public:
-    std::vector<const SpriteInfo*> sprites;
+    std::vector<std::pair<const SpriteInfo*, int>> frames;
     void clear(Color) override {}
-    void sprite(const SpriteInfo& s, int, double, double, double, double, double, double) override {
-        note(s);
+    void sprite(const SpriteInfo& s, int frame, double, double, double, double, double,
+                double) override {
+        note(s, frame);
     }
-    void sprite_stretched(const SpriteInfo& s, int, double, double, double, double,
+    void sprite_stretched(const SpriteInfo& s, int frame, double, double, double, double,
                           double) override {
-        note(s);
+        note(s, frame);
     }
     void rect(double, double, double, double, Color, double, bool) override {}
     void text(const std::string&, const std::string&, double, double, Align, Color, double,
@@ -55,22 +56,25 @@ public:
     bool load_font(const std::string&, const std::string&, int) override { return true; }
 
 private:
-    void note(const SpriteInfo& s) {
-        if (std::find(sprites.begin(), sprites.end(), &s) == sprites.end()) sprites.push_back(&s);
+    // A frame past the last is drawn as the one it comes round to.
+    void note(const SpriteInfo& s, int frame) {
+        const int count = std::max(1, s.frames);
+        const std::pair<const SpriteInfo*, int> seen{&s, ((frame % count) + count) % count};
+        if (std::find(frames.begin(), frames.end(), seen) == frames.end()) frames.push_back(seen);
     }
 };
 
 }  // namespace
 
-std::vector<const SpriteInfo*> World::sprites_in_drawing() const {
-    SpritesSeen seen;
+std::vector<std::pair<const SpriteInfo*, int>> World::frames_in_drawing() const {
+    FramesSeen seen;
     // The fonts stay loaded where they are.
     const Canvas* fonts_canvas = fonts_canvas_;
     const std::size_t fonts_loaded = fonts_loaded_;
     draw_checked(seen, fonts_canvas != nullptr ? *fonts_canvas : seen);
     fonts_canvas_ = fonts_canvas;
     fonts_loaded_ = fonts_loaded;
-    return seen.sprites;
+    return seen.frames;
 }
 
 void World::start(std::string_view first_screen, std::string_view boot_kind) {

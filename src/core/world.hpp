@@ -29,6 +29,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/canvas.hpp"
@@ -44,11 +45,21 @@ struct Placement {
     double x = 0, y = 0;
 };
 
+// One frame of a sprite, by name.
+struct SpriteFrame {
+    std::string sprite;
+    int frame = 0;
+};
+
 struct Screen {
     std::string name;
     std::vector<Placement> layout;           // created in this order
     std::array<std::string, 8> backgrounds;  // sprite names drawn first, "" for none
     Color background_color = kBlack;
+    // What its first frame draws beyond its backgrounds and the sprites of
+    // its layout's kinds (a picture that a piece of the layout makes as it
+    // is created): a host has these ready with the rest when it begins.
+    std::vector<SpriteFrame> opening{};
 };
 
 // A kind name that is neither registered nor expected (see World::set_strict_names).
@@ -141,9 +152,9 @@ public:
     void set_calm_motion(bool calm) { calm_motion_ = calm; }
     bool calm_motion() const { return calm_motion_; }
     static constexpr std::int64_t kCalmFrames = 60;
-    // The sprites the next drawing would draw (each once), found by drawing
-    // on nothing.
-    std::vector<const SpriteInfo*> sprites_in_drawing() const;
+    // The sprite frames the next drawing would draw (each once, in the order
+    // first drawn), found by drawing on nothing.
+    std::vector<std::pair<const SpriteInfo*, int>> frames_in_drawing() const;
     // A TrueType font from a file at a size, for an entity that draws with
     // it: returns the font name to draw with. The canvas loads it before the
     // next drawing; asking again for the same file and size loads nothing new.

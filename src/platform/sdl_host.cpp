@@ -318,35 +318,83 @@ void WindowHost::handle(const SDL_Event& e) {
 
 namespace {
 
-// The sprites a screen shows as it begins: those of its layout's kinds and
-// its backgrounds.
-std::vector<const SpriteInfo*> layout_sprites(const World& world, const std::string& screen) {
-    std::vector<const SpriteInfo*> out;
+// How a screen begins: the sprites of its backgrounds and its layout's
+// kinds (each of them whole), and the frames its pieces make as they are
+// created draw.
+struct Opening {
+    std::vector<const SpriteInfo*> sprites;
+    PictureStore::Frames made;
+    // Every sprite named, and the frames to decode: the sprites' first
+    // frames, what is made, then the sprites' other frames.
+    std::vector<const SpriteInfo*> all_sprites() const;
+    PictureStore::Frames first_frames() const;
+    PictureStore::Frames frames() const;
+};
+
+std::vector<const SpriteInfo*> Opening::all_sprites() const {
+    std::vector<const SpriteInfo*> out = sprites;
+    for (const auto& [sprite, frame] : made) out.push_back(sprite);
+    return out;
+}
+
+PictureStore::Frames Opening::first_frames() const {
+    PictureStore::Frames out;
+    for (const SpriteInfo* sprite : sprites) out.emplace_back(sprite, 0);
+    out.insert(out.end(), made.begin(), made.end());
+    return out;
+}
+
+PictureStore::Frames Opening::frames() const {
+    PictureStore::Frames out = first_frames();
+    for (const SpriteInfo* sprite : sprites) {
+        for (int f = 1; f < sprite->frames; ++f) out.emplace_back(sprite, f);
+    }
+    return out;
+}
+
+// The sprites as the world's looks draw them (an English picture for one
+// that holds words).
+const SpriteInfo* as_shown(const World& world, const SpriteInfo* sprite) {
+    const Looks* looks = world.looks();
+    return looks != nullptr ? &looks->sprite(*sprite) : sprite;
+}
+
+std::vector<const SpriteInfo*> as_shown(const World& world,
+                                        std::vector<const SpriteInfo*> sprites) {
+    for (const SpriteInfo*& s : sprites) s = as_shown(world, s);
+    return sprites;
+}
+
+PictureStore::Frames as_shown(const World& world, PictureStore::Frames frames) {
+    for (auto& [sprite, frame] : frames) sprite = as_shown(world, sprite);
+    return frames;
+}
+
+Opening opening_of(const World& world, const std::string& screen) {
+    Opening out;
     const Screen* s = world.find_screen(screen);
     if (s == nullptr) return out;
     const auto add = [&](const std::string& name) {
         const SpriteInfo* sprite = name.empty() ? nullptr : world.find_sprite(name);
-        if (sprite != nullptr && std::find(out.begin(), out.end(), sprite) == out.end()) {
-            out.push_back(sprite);
+        if (sprite != nullptr &&
+            std::find(out.sprites.begin(), out.sprites.end(), sprite) == out.sprites.end()) {
+            out.sprites.push_back(sprite);
         }
     };
     for (const std::string& layer : s->backgrounds) add(layer);
     for (const auto& placed : s->layout) add(world.kind_sprite(placed.kind));
+    for (const SpriteFrame& made : s->opening) {
+        if (const SpriteInfo* sprite = world.find_sprite(made.sprite)) {
+            out.made.emplace_back(sprite, made.frame);
+        }
+    }
+    out.sprites = as_shown(world, out.sprites);
+    out.made = as_shown(world, out.made);
     return out;
 }
 
 void append(PictureStore::Frames& to, const PictureStore::Frames& more) {
     to.insert(to.end(), more.begin(), more.end());
-}
-
-// The sprites as the world's looks draw them (an English picture for one
-// that holds words).
-std::vector<const SpriteInfo*> as_shown(const World& world,
-                                        std::vector<const SpriteInfo*> sprites) {
-    if (const Looks* looks = world.looks()) {
-        for (const SpriteInfo*& s : sprites) s = &looks->sprite(*s);
-    }
-    return sprites;
 }
 
 }  // namespace
@@ -372,16 +420,25 @@ void WindowHost::keep_pictures(const World& world) {
         std::vector<const SpriteInfo*> kept = as_shown(world, world.sprites_drawn_on(screen));
         const auto next = as_shown(world, world.sprites_drawn_on(upcoming));
         kept.insert(kept.end(), next.begin(), next.end());
-        std::vector<const SpriteInfo*> now;
-        if (fresh) {
-            now = as_shown(world,
-                           launching ? layout_sprites(world, screen) : world.sprites_in_drawing());
+        // What the screen draws now: at launch, how it begins; later, the
+        // frames its drawing shows.
+        PictureStore::Frames now, ahead;
+        if (fresh && launching) {
+            const Opening begins = opening_of(world, screen);
+            now = begins.first_frames();
+            ahead = begins.frames();
+        } else if (fresh) {
+            now = as_shown(world, world.frames_in_drawing());
+            ahead = now;
+            std::vector<const SpriteInfo*> drawn;
+            for (const auto& [sprite, frame] : now) drawn.push_back(sprite);
+            append(ahead, PictureStore::frames_of(drawn));  // their other frames next
         }
-        PictureStore::Frames ahead = PictureStore::frames_of(now);
         for (const std::string& s : world.screens_after(screen)) {
-            const auto begins = as_shown(world, layout_sprites(world, s));
-            kept.insert(kept.end(), begins.begin(), begins.end());
-            append(ahead, PictureStore::frames_of(begins));
+            const Opening begins = opening_of(world, s);
+            const auto named = begins.all_sprites();
+            kept.insert(kept.end(), named.begin(), named.end());
+            append(ahead, begins.frames());
         }
         std::vector<const SpriteInfo*> own, anywhere;
         for (const SpriteInfo* sprite : kept) {
@@ -395,9 +452,7 @@ void WindowHost::keep_pictures(const World& world) {
         // The first frame of a screen waits for the first pictures of what it
         // draws (at launch this thread decodes too; later the workers do,
         // while the game thread waits).
-        PictureStore::Frames first;
-        for (const SpriteInfo* sprite : now) first.emplace_back(sprite, 0);
-        store.ready(first, launching);
+        store.ready(now, launching);
     }
     store.adopt_decoded(kAdoptingMsPerFrame);
 }
@@ -566,10 +621,7 @@ int WindowHost::run() {
     // screen's first pictures are decoded meanwhile, for the density of most
     // desktops and the software renderer's format (dropped if the window
     // picks others).
-    PictureStore::Frames first_pictures;
-    for (const SpriteInfo* sprite : layout_sprites(world, world.upcoming_screen())) {
-        first_pictures.emplace_back(sprite, 0);
-    }
+    PictureStore::Frames first_pictures = opening_of(world, world.upcoming_screen()).first_frames();
     head_start_ = std::make_unique<PictureHeadStart>(assets, kSharpDensity, kGuessedFormat,
                                                      pixels::without_alpha(kGuessedFormat),
                                                      std::move(first_pictures));

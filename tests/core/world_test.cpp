@@ -1040,8 +1040,9 @@ TEST(KeptSprites, AScreenDrawsOnlyTheSpritesKeptForIt) {
     world.step();
     NullCanvas canvas;
     EXPECT_NO_THROW(world.draw(canvas));
-    EXPECT_EQ(names(world.sprites_in_drawing()),
-              (std::vector<std::string>{"spr_any", "spr_only_a"}));
+    std::vector<const SpriteInfo*> drawn;
+    for (const auto& [sprite, frame] : world.frames_in_drawing()) drawn.push_back(sprite);
+    EXPECT_EQ(names(drawn), (std::vector<std::string>{"spr_any", "spr_only_a"}));
 
     world.goto_screen("rm_b");
     world.step();
@@ -1050,6 +1051,33 @@ TEST(KeptSprites, AScreenDrawsOnlyTheSpritesKeptForIt) {
     EXPECT_THROW(world.draw(canvas), SpriteNotKept);
     world.set_strict_names(false);  // a release build draws it all the same
     EXPECT_NO_THROW(world.draw(canvas));
+}
+
+// A piece that draws two frames of its sprite: the one it shows and one
+// past the last.
+class TwoFrames final : public Entity {
+protected:
+    void on_draw(Canvas& c) override {
+        c.sprite(*sprite(), shown_frame(), x, y, 1, 1, 0, 1);
+        c.sprite(*sprite(), 5, x, y, 1, 1, 0, 1);
+    }
+};
+
+TEST(KeptSprites, TheDrawingNamesEachFrameItDrawsOnce) {
+    World world{Ports{}, nullptr};
+    world.add_sprite({"spr_three", 3, 10, 10, 0, 0});
+    world.add_kind<TwoFrames>("two", "spr_three");
+    world.add_screen(Screen{"rm_a", {{"two", 10, 10}, {"two", 30, 10}}, {}, kBlack});
+    world.start("rm_a");
+    world.step();
+    world.each("two", [](Entity& e) {
+        e.anim_speed = 0;
+        e.frame = 1;
+    });
+    const SpriteInfo* three = world.find_sprite("spr_three");
+    // Frame 5 of three comes round to frame 2.
+    EXPECT_EQ(world.frames_in_drawing(),
+              (std::vector<std::pair<const SpriteInfo*, int>>{{three, 1}, {three, 2}}));
 }
 
 }  // namespace vimbo::kept

@@ -1,5 +1,5 @@
 // Every kind name the game's tables hold is registered; every sprite those
-// tables and the kinds name exists.
+// tables and the kinds name exists, and a screen names what it begins with.
 // Names written in code are checked as they run: the test worlds fail on an
 // unknown name (see the strict-names cases in tests/core).
 #include <gtest/gtest.h>
@@ -87,6 +87,42 @@ TEST(KindNames, EverySpriteAKindOrTheClueSheetNamesIsRegistered) {
             if (!layer.empty()) {
                 EXPECT_NE(w.find_sprite(layer), nullptr) << screen << " draws " << layer;
             }
+        }
+        for (const SpriteFrame& made : w.find_screen(screen)->opening) {
+            const SpriteInfo* sprite = w.find_sprite(made.sprite);
+            ASSERT_NE(sprite, nullptr) << screen << " opens with " << made.sprite;
+            EXPECT_LT(made.frame, sprite->frames) << screen << " opens with " << made.sprite;
+        }
+    }
+}
+
+// A window has a screen's pictures ready as it begins from what the screen
+// names: its backgrounds, its layout's kinds' sprites and what it opens with.
+// Its first frame draws nothing else.
+TEST(KindNames, EveryScreensFirstFrameDrawsWhatTheScreenNames) {
+    GameWorld names;
+    for (const std::string& screen : names.world().screen_names()) {
+        GameWorld gw;
+        gw.start(screen);
+        World& w = gw.world();
+        ASSERT_EQ(w.screen_name(), screen);
+        const Screen& s = *w.find_screen(screen);
+        std::set<std::string> whole(s.backgrounds.begin(), s.backgrounds.end());
+        for (const Placement& p : s.layout) whole.insert(w.kind_sprite(p.kind));
+        // What outlives screens is ready from before.
+        for (const std::string& kind : w.kind_names()) {
+            for (const Entity* e : w.all(kind)) {
+                if (e->persistent) whole.insert(e->sprite_name());
+            }
+        }
+        for (const auto& [sprite, frame] : w.frames_in_drawing()) {
+            const bool named =
+                whole.contains(sprite->name) ||
+                std::any_of(s.opening.begin(), s.opening.end(), [&](const SpriteFrame& m) {
+                    return m.sprite == sprite->name && m.frame == frame;
+                });
+            EXPECT_TRUE(named) << screen << " draws " << sprite->name << " frame " << frame
+                               << " as it begins, which it does not name";
         }
     }
 }

@@ -103,34 +103,39 @@ void register_minigames(World& world) {
                              {"back_room", kBackX, kBackY},
                              {"master_pause", 0, 0}},
                             backgrounds("spr_menu_bkg")});
-    world.add_screen(Screen{kBasketScreen,
-                            {{"mini_back", kBackX, kBackY},
-                             {"mini_basket_master", 0, 0},
-                             {"mini_leave", kQuestionX, kQuestionY},
-                             {"master_pause", 0, 0}},
-                            backgrounds("spr_mini_basket_bkg")});
-    world.add_screen(Screen{kAbcScreen,
-                            {{"mini_back", kBackX, kBackY},
-                             {"mini_abc_master", 0, 0},
-                             {"mini_leave", kQuestionX, kQuestionY},
-                             {"master_pause", 0, 0}},
-                            backgrounds("spr_mini_abc_bkg")});
+    // Each game's screen opens with its rule card, which its director makes
+    // as it is created.
+    world.add_screen(Screen{.name = kBasketScreen,
+                            .layout = {{"mini_back", kBackX, kBackY},
+                                       {"mini_basket_master", 0, 0},
+                                       {"mini_leave", kQuestionX, kQuestionY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds("spr_mini_basket_bkg"),
+                            .opening = MiniRules::pictures_of(Minigame::basket)});
+    world.add_screen(Screen{.name = kAbcScreen,
+                            .layout = {{"mini_back", kBackX, kBackY},
+                                       {"mini_abc_master", 0, 0},
+                                       {"mini_leave", kQuestionX, kQuestionY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds("spr_mini_abc_bkg"),
+                            .opening = MiniRules::pictures_of(Minigame::abc)});
     // The ground along the bottom and a barrier at each side, thick enough for
     // the fastest kick and fall. The sky is open: a kicked can may rise above
     // the top and falls back, and the side barriers reach far higher than the
     // fastest kick can take it (35 up against a gravity of 1.8: 340 above the
     // highest can a finger reaches), two of them stacked at each side.
-    world.add_screen(Screen{kWesternScreen,
-                            {{"mini_back", kBackX, kBackY},
-                             {"mini_western_master", 0, 0},
-                             {"mini_western_floor", 0, 785},
-                             {"solid_wall", -980, kSideWallTop},
-                             {"solid_wall", -980, kSideWallTop + kWallSize},
-                             {"solid_wall", 460, kSideWallTop},
-                             {"solid_wall", 460, kSideWallTop + kWallSize},
-                             {"mini_leave", kQuestionX, kQuestionY},
-                             {"master_pause", 0, 0}},
-                            backgrounds("spr_mini_western_bkg")});
+    world.add_screen(Screen{.name = kWesternScreen,
+                            .layout = {{"mini_back", kBackX, kBackY},
+                                       {"mini_western_master", 0, 0},
+                                       {"mini_western_floor", 0, 785},
+                                       {"solid_wall", -980, kSideWallTop},
+                                       {"solid_wall", -980, kSideWallTop + kWallSize},
+                                       {"solid_wall", 460, kSideWallTop},
+                                       {"solid_wall", 460, kSideWallTop + kWallSize},
+                                       {"mini_leave", kQuestionX, kQuestionY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds("spr_mini_western_bkg"),
+                            .opening = MiniRules::pictures_of(Minigame::western)});
 }
 
 }  // namespace vimbo::game

@@ -1,5 +1,8 @@
 #include "game/minigames/rules.hpp"
 
+#include <array>
+#include <span>
+
 namespace vimbo::game::mini {
 
 namespace {
@@ -17,18 +20,49 @@ constexpr const char* kPromptFont = "fnt_stats";
 constexpr Color kPromptColor = Color::rgb(0xFFD23F);
 constexpr const char* kPrompt = "TOCA PARA EMPEZAR";
 
-// Basket: a can with the arrow above it, the basket to its right.
+// The field dimmed under the card: its picture is the panel alone, so that
+// a window keeps only the panel's pixels.
+constexpr Color kVeilColor = Color::rgb(0x0C0716);
+constexpr double kVeilAlpha = 0.55;
+
+// What each game's picture shows on the panel. Basket: a can with the arrow
+// above it, the basket to its right. Letters: A, B and C on three tiles.
+// Western: the can, tilted as if kicked.
+struct CardPicture {
+    const char* sprite;
+    int frame;
+    double x, y, scale, angle;
+};
 constexpr double kBasketCanX = 175, kBasketCanY = 375;
 constexpr double kBasketArrowY = 330;
 constexpr double kBasketRimX = 310, kBasketRimY = 330;
 constexpr double kArrowScale = 0.7;
-// Letters: A, B and C on three tiles.
 constexpr double kTileStep = 100, kTileScale = 0.75;
-// Western: the can, tilted as if kicked.
 constexpr double kWesternTilt = 20;
+constexpr std::array<CardPicture, 3> kBasketPicture{{
+    {"spr_basketrim", 0, kBasketRimX, kBasketRimY, 1, 0},
+    {"spr_basketarrow", 0, kBasketCanX, kBasketArrowY, kArrowScale, 0},
+    {"spr_basketcan", 0, kBasketCanX, kBasketCanY, 1, 0},
+}};
+constexpr std::array<CardPicture, 3> kAbcPicture{{
+    {"spr_abc_tiles", 0, kFieldWidth / 2.0 - kTileStep, kPictureY, kTileScale, 0},
+    {"spr_abc_tiles", 1, kFieldWidth / 2.0, kPictureY, kTileScale, 0},
+    {"spr_abc_tiles", 2, kFieldWidth / 2.0 + kTileStep, kPictureY, kTileScale, 0},
+}};
+constexpr std::array<CardPicture, 1> kWesternPicture{{
+    {"spr_can_western", 0, kFieldWidth / 2.0, kPictureY, 1, kWesternTilt},
+}};
 
-const SpriteInfo* picture(const World& w, const char* name) {
-    return w.find_sprite(name);
+std::span<const CardPicture> picture_of(Minigame m) {
+    switch (m) {
+        case Minigame::basket:
+            return kBasketPicture;
+        case Minigame::abc:
+            return kAbcPicture;
+        case Minigame::western:
+            return kWesternPicture;
+    }
+    return {};
 }
 
 }  // namespace
@@ -72,37 +106,22 @@ void MiniRules::on_press() {
     remove();
 }
 
+std::vector<SpriteFrame> MiniRules::pictures_of(Minigame m) {
+    std::vector<SpriteFrame> out{{"spr_mini_rules", static_cast<int>(m)}};
+    for (const CardPicture& p : picture_of(m)) out.push_back({p.sprite, p.frame});
+    return out;
+}
+
 void MiniRules::draw_picture(Canvas& c, Minigame m) const {
-    const World& w = world();
-    switch (m) {
-        case Minigame::basket:
-            if (const SpriteInfo* s = picture(w, "spr_basketrim")) {
-                c.sprite(*s, 0, kBasketRimX, kBasketRimY, 1, 1, 0, 1);
-            }
-            if (const SpriteInfo* s = picture(w, "spr_basketarrow")) {
-                c.sprite(*s, 0, kBasketCanX, kBasketArrowY, kArrowScale, kArrowScale, 0, 1);
-            }
-            if (const SpriteInfo* s = picture(w, "spr_basketcan")) {
-                c.sprite(*s, 0, kBasketCanX, kBasketCanY, 1, 1, 0, 1);
-            }
-            break;
-        case Minigame::abc:
-            if (const SpriteInfo* s = picture(w, "spr_abc_tiles")) {
-                for (int letter = 0; letter < 3; ++letter) {
-                    c.sprite(*s, letter, kFieldWidth / 2.0 + kTileStep * (letter - 1), kPictureY,
-                             kTileScale, kTileScale, 0, 1);
-                }
-            }
-            break;
-        case Minigame::western:
-            if (const SpriteInfo* s = picture(w, "spr_can_western")) {
-                c.sprite(*s, 0, kFieldWidth / 2.0, kPictureY, 1, 1, kWesternTilt, 1);
-            }
-            break;
+    for (const CardPicture& p : picture_of(m)) {
+        if (const SpriteInfo* s = world().find_sprite(p.sprite)) {
+            c.sprite(*s, p.frame, p.x, p.y, p.scale, p.scale, p.angle, 1);
+        }
     }
 }
 
 void MiniRules::on_draw(Canvas& c) {
+    c.rect(0, 0, kFieldWidth, kFieldHeight, kVeilColor, kVeilAlpha, false);
     draw_self(c);
     const Minigame m = minigame();
     draw_picture(c, m);

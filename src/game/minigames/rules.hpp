@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/minigames/shared.hpp"
 
@@ -16,6 +17,8 @@ class MiniRules final : public Actor {
 public:
     // The rule line of a game.
     static const char* rule_of(Minigame m);
+    // The sprite frames the card of a game draws: its panel and its picture.
+    static std::vector<SpriteFrame> pictures_of(Minigame m);
 
 protected:
     void on_create() override;

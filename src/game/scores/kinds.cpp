@@ -23,13 +23,16 @@ void register_scores(World& world) {
     world.hide_in_trace(scores::setting_query_keys());
 
     // The buttons come first so that a new-record banner, created by the
-    // master, finds them to hold them.
-    world.add_screen(Screen{"rm_score",
-                            {{"score_retry", 130, 720},
-                             {"score_back", 350, 720},
-                             {"score_master", 0, 0},
-                             {"master_pause", 0, 0}},
-                            {"spr_menu_bkg", "", "", "", "", "", "", ""}});
+    // master, finds them to hold them. It opens with the master's banners and
+    // the scoreboard's line.
+    world.add_screen(
+        Screen{.name = "rm_score",
+               .layout = {{"score_retry", 130, 720},
+                          {"score_back", 350, 720},
+                          {"score_master", 0, 0},
+                          {"master_pause", 0, 0}},
+               .backgrounds = {"spr_menu_bkg", "", "", "", "", "", "", ""},
+               .opening = {{"spr_score_highscore"}, {"spr_score_newscore"}, {"spr_score_http"}}});
 }
 
 }  // namespace vimbo::game

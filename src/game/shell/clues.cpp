@@ -132,6 +132,18 @@ std::vector<std::string_view> clue_sheet_sprites() {
     return out;
 }
 
+std::vector<SpriteFrame> clue_sheet_opening() {
+    std::vector<SpriteFrame> out;
+    const auto& rows = run::practice_rows();
+    for (std::size_t r = 0; r < rows.size() && r < kSheetVisibleRows; ++r) {
+        for (const run::Picture& p : rows[r].pictures) {
+            if (!p.under.empty()) out.push_back({std::string(p.under), 0});
+            if (!p.sprite.empty()) out.push_back({std::string(p.sprite), p.frame});
+        }
+    }
+    return out;
+}
+
 int MenuCluesSheet::row_at(double py) const {
     if (py < kSheetListTop || py >= row_top(kSheetVisibleRows)) return -1;
     const int shown = static_cast<int>((py - kSheetListTop) / kSheetRowHeight);

@@ -13,6 +13,8 @@ namespace vimbo::game {
 
 // The sprites the sheet pictures, in its order.
 std::vector<std::string_view> clue_sheet_sprites();
+// The sprite frames of the rows the sheet shows as it opens.
+std::vector<SpriteFrame> clue_sheet_opening();
 
 // One row of the sheet, `left` and `top` its top-left corner: its picture,
 // and its name and rule beside it, as the sheet draws it.

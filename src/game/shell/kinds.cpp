@@ -105,29 +105,33 @@ void register_shell(World& world) {
                              {"draw_version", 0, 0},
                              {"master_pause", 0, 0}},
                             backgrounds(kTitleBackground)});
-    world.add_screen(Screen{"rm_menu",
-                            {{"menu_can_start", 240, 330},
-                             {"menu_clues", kCluesButtonX, kCluesButtonY},
-                             {"master_pause", 0, 0}},
-                            backgrounds(kTitleBackground)});
-    world.add_screen(Screen{"rm_music",
-                            {{"music_song00", 240, 120},
-                             {"music_song01", 125, 250},
-                             {"music_song02", 125, 360},
-                             {"music_song03", 125, 470},
-                             {"music_song04", 125, 580},
-                             {"music_song05", 355, 250},
-                             {"music_song06", 355, 360},
-                             {"music_song07", 355, 470},
-                             {"music_song08", 355, 580},
-                             {"back_room", kBackRoomX, kBackRoomY},
-                             {"master_pause", 0, 0}},
-                            backgrounds(kPlainBackground)});
-    world.add_screen(Screen{"rm_clues",
-                            {{"menu_clues_sheet", kSheetX, kSheetY},
-                             {"back_room", kBackRoomX, kBackRoomY},
-                             {"master_pause", 0, 0}},
-                            backgrounds(kPlainBackground)});
+    // The credits' button, locked or not, comes with the menu's start.
+    world.add_screen(Screen{.name = "rm_menu",
+                            .layout = {{"menu_can_start", 240, 330},
+                                       {"menu_clues", kCluesButtonX, kCluesButtonY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds(kTitleBackground),
+                            .opening = {{"spr_credits_button_locked"}, {"spr_credits_button"}}});
+    world.add_screen(Screen{.name = "rm_music",
+                            .layout = {{"music_song00", 240, 120},
+                                       {"music_song01", 125, 250},
+                                       {"music_song02", 125, 360},
+                                       {"music_song03", 125, 470},
+                                       {"music_song04", 125, 580},
+                                       {"music_song05", 355, 250},
+                                       {"music_song06", 355, 360},
+                                       {"music_song07", 355, 470},
+                                       {"music_song08", 355, 580},
+                                       {"back_room", kBackRoomX, kBackRoomY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds(kPlainBackground),
+                            .opening = {{"spr_music_lock"}, {"spr_music_playing"}}});
+    world.add_screen(Screen{.name = "rm_clues",
+                            .layout = {{"menu_clues_sheet", kSheetX, kSheetY},
+                                       {"back_room", kBackRoomX, kBackRoomY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds(kPlainBackground),
+                            .opening = clue_sheet_opening()});
 }
 
 }  // namespace vimbo::game

@@ -144,14 +144,15 @@ void register_tutorial(World& world) {
 
     std::array<std::string, 8> backgrounds;
     backgrounds[kBackgroundLayer] = kPlainBackground;
-    world.add_screen(Screen{"rm_tutorial",
-                            {{"tuto_MASTER", 0, 0},
-                             {"tuto_buttons", kButtonX, kCourse1Y},
-                             {"tuto_buttons", kButtonX, kCourse2Y},
-                             {"tuto_buttons", kButtonX, kCourse3Y},
-                             {"back_room", kBackRoomX, kBackRoomY},
-                             {"master_pause", 0, 0}},
-                            backgrounds});
+    world.add_screen(Screen{.name = "rm_tutorial",
+                            .layout = {{"tuto_MASTER", 0, 0},
+                                       {"tuto_buttons", kButtonX, kCourse1Y},
+                                       {"tuto_buttons", kButtonX, kCourse2Y},
+                                       {"tuto_buttons", kButtonX, kCourse3Y},
+                                       {"back_room", kBackRoomX, kBackRoomY},
+                                       {"master_pause", 0, 0}},
+                            .backgrounds = backgrounds,
+                            .opening = {{"spr_tuto_banners_1"}}});
 }
 
 }  // namespace vimbo::game

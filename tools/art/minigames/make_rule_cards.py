@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures around a mini-game's play as SVG files into
 assets/sprites/: the rule card each game opens with (one frame per game: the
-field dimmed and a panel in the game's colour; the game draws its picture and
-its rule line on it) and the panel of the back key's question (the game
+panel in the game's colour; the game dims the field under it and draws its
+picture and its rule line on it) and the panel of the back key's question (the game
 writes the question on it).
 
 Run from anywhere:  python3 tools/art/minigames/make_rule_cards.py
@@ -23,7 +23,6 @@ OUT = Path(__file__).resolve().parents[3] / "assets" / "sprites"
 
 # The colours of the menu's entries: basket, letters, western.
 GAME_COLOURS = ["#d0562b", "#2f7a5a", "#9a5a2a"]
-VEIL = "#0c0716"
 # The card's panel; the rule line is written at y 438, the prompt at y 500.
 CARD = (24, 240, 432, 300)
 
@@ -31,7 +30,6 @@ CARD = (24, 240, 432, 300)
 def make_rule_cards():
     for f, col in enumerate(GAME_COLOURS):
         d = Doc(480, 800)
-        d.add(rect(0, 0, 480, 800, fill=VEIL, opacity=0.55))
         d.add(*panel(d, *CARD, col=col, border=UI.yellow, r=26))
         # a soft light behind the picture
         d.add(circle(240, 335, 78, fill="#ffffff", opacity=0.12))
