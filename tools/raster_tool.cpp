@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(out / (std::to_string(d) + "x"), ec);
         for (const vimbo::SpriteInfo* s : sprites) {
+            if (s->mask_only) continue;  // a box, with no picture
             for (int f = 0; f < s->frames; ++f) {
                 const std::string file = vimbo::picture_file(*s, f);
                 const bool sized = s->width > 0 && s->height > 0;

@@ -24,6 +24,7 @@ void draw_health_bar(Canvas& c, double x1, double y1, double x2, double y2, doub
 }
 
 bool SpriteInfo::drawn_on(std::string_view screen) const {
+    if (mask_only) return false;
     return screens.empty() || std::find(screens.begin(), screens.end(), screen) != screens.end();
 }
 

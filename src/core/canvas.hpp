@@ -35,6 +35,9 @@ struct SpriteInfo {
     // The screens that draw it; empty: any screen. A host keeps the pictures
     // only while one of these screens, or a screen leading to one, is shown.
     std::vector<std::string> screens{};
+    // Only a box for presses and collisions: never drawn, so that a host
+    // holds no picture for it (drawing it counts as drawing an unkept sprite).
+    bool mask_only = false;
     bool drawn_on(std::string_view screen) const;
 };
 

@@ -80,7 +80,9 @@ private:
             return false;
         }
         canvas_ = std::make_unique<SdlCanvas>(renderer_, find_asset_dir(), 1.0);
-        canvas_->prepare(world.sprites());
+        std::vector<const SpriteInfo*> pictured = world.sprites();
+        std::erase_if(pictured, [](const SpriteInfo* s) { return s->mask_only; });
+        canvas_->prepare(pictured);
         failed_ = false;
         return true;
     }

@@ -376,7 +376,7 @@ Opening opening_of(const World& world, const std::string& screen) {
     if (s == nullptr) return out;
     const auto add = [&](const std::string& name) {
         const SpriteInfo* sprite = name.empty() ? nullptr : world.find_sprite(name);
-        if (sprite != nullptr &&
+        if (sprite != nullptr && !sprite->mask_only &&
             std::find(out.sprites.begin(), out.sprites.end(), sprite) == out.sprites.end()) {
             out.sprites.push_back(sprite);
         }

@@ -1053,6 +1053,35 @@ TEST(KeptSprites, AScreenDrawsOnlyTheSpritesKeptForIt) {
     EXPECT_NO_THROW(world.draw(canvas));
 }
 
+// A box only: a host keeps no picture for it and a drawing of it is a
+// mistake, but it still takes presses.
+class Pressed final : public Entity {
+public:
+    int presses = 0;
+
+protected:
+    void on_press() override { ++presses; }
+    void on_draw(Canvas&) override {}
+};
+
+TEST(KeptSprites, AMaskOnlySpriteIsNeverKeptYetTakesPresses) {
+    World world{Ports{}, nullptr};
+    world.set_strict_names(true);
+    world.add_sprite({.name = "spr_box", .width = 100, .height = 100, .mask_only = true});
+    world.add_kind<Pressed>("box", "spr_box");
+    world.add_kind<Wall>("drawn_box", "spr_box");
+    world.add_screen(Screen{"rm_a", {{"box", 10, 10}}, {}, kBlack});
+    world.start("rm_a");
+    world.step();
+    EXPECT_TRUE(world.sprites_drawn_on("rm_a").empty());
+    EXPECT_TRUE(world.frames_in_drawing().empty());
+    world.step({InputEvent::touch(InputEvent::Type::down, 60, 60)});
+    EXPECT_EQ(world.first<Pressed>()->presses, 1);
+    world.create("drawn_box", 200, 200);
+    NullCanvas canvas;
+    EXPECT_THROW(world.draw(canvas), SpriteNotKept);
+}
+
 // A piece that draws two frames of its sprite: the one it shows and one
 // past the last.
 class TwoFrames final : public Entity {

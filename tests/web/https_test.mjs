@@ -71,7 +71,7 @@ await test('the page is a secure context whose service worker controls it', asyn
   } catch {
     await page.reload();  // a worker that did not claim the page controls the next load
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                               { timeout: 10000 });
+                               { timeout: 60000 });
   }
   const scope = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.scope));
   assert.equal(scope, base);

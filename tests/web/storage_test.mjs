@@ -77,12 +77,12 @@ await test('two tabs never lose a game: one plays, the other offers to take over
   await other.goto(`${base}?${q}`);
   await page.waitForFunction(() => VimboPage.done, null, WAIT);
   const notice = '#elsewhere:not([hidden])';
-  await other.waitForSelector(notice, { timeout: 10000 });
+  await other.waitForSelector(notice, WAIT);
   assert.equal(await other.evaluate(() => VimboPage.done), false, 'the second tab waits its turn');
   assert.match(await stored(page, STATS), /^totalgames=11$/m);
   await other.click(`${notice} button`);
   await other.waitForFunction(() => VimboPage.done, null, WAIT);
-  await page.waitForSelector(notice, { timeout: 10000 });
+  await page.waitForSelector(notice, WAIT);
   assert.match(await stored(other, STATS), /^totalgames=12$/m, 'both games are counted');
   assert.match(await page.textContent(notice), /otra pestaña/);
 });

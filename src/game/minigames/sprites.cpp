@@ -33,10 +33,10 @@ void add_minigame_sprites(World& world) {
     letters.add({"spr_abc_tiles", 26, 110, 110, 55, 55});
 
     // Western: the can's six looks; the barriers and the ground are shapes
-    // that the background paints.
+    // that the background paints, their sprites only their boxes.
     western.add({"spr_can_western", 6, 80, 110, 40, 55});
-    walls.add({"spr_solid_wall", 1, 1000, 1000, 0, 0});
-    western.add({"spr_western_floor", 1, 480, 300, 0, 0});
+    walls.add({.name = "spr_solid_wall", .width = 1000, .height = 1000, .mask_only = true});
+    western.add({.name = "spr_western_floor", .width = 480, .height = 300, .mask_only = true});
 
     // Around the play: the rule card (one frame per game, over the whole
     // field so that a touch anywhere dismisses it) and the panel of the back

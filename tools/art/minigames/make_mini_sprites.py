@@ -214,13 +214,7 @@ def make_western():
         d.add(*can(d, 40, 18, 96, 32, label=col, emblem="star"))
         d.add(*sheriff_star(40, 62, 10))
         save(d, f"spr_can_western_{i}")
-    # the barriers and the ground are shapes; the background paints them
-    d = Doc(1000, 1000)
-    d.add(rect(0, 0, 1000, 1000, fill=WOOD))
-    save(d, "spr_solid_wall")
-    d = Doc(480, 300)
-    d.add(rect(0, 0, 480, 300, fill=SAND))
-    save(d, "spr_western_floor")
+    # the barriers and the ground are boxes only; the background paints them
 
 
 # ================================================================ backgrounds
