@@ -159,7 +159,7 @@ void PictureStore::take_head_start(PictureHeadStart& head_start) {
     const bool fits = head_start.density_ == density_ && head_start.format_ == format_ &&
                       head_start.opaque_format_ == opaque_format_;
     for (std::size_t i = 0; i < head_start.frames_.size(); ++i) {
-        Decoded& d = head_start.decoded_[i];
+        Decoded d = std::exchange(head_start.decoded_[i], Decoded{});
         const auto& [sprite, frame] = head_start.frames_[i];
         // A picture not decoded (cancelled, or missing) is decoded as usual.
         if (fits && d.surface != nullptr && !holds(*sprite, frame)) {
@@ -167,8 +167,6 @@ void PictureStore::take_head_start(PictureHeadStart& head_start) {
         } else {
             SDL_FreeSurface(d.surface);
         }
-        d.surface = nullptr;
-        d.veil.reset();
     }
 }
 
