@@ -190,7 +190,7 @@ void PictureStore::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded&&
             bytes_ += pic.bytes;
             peak_bytes_ = std::max(peak_bytes_, bytes_);
         }
-        SDL_FreeSurface(surface);
+        let_go(surface);
         pic.opaque = opaque && pic.texture;
         if (pic.texture) SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
     }
@@ -334,7 +334,23 @@ void PictureStore::stop_workers() {
     workers_.clear();
     for (Done& d : done_) SDL_FreeSurface(d.decoded.surface);
     done_.clear();
+    for (SDL_Surface* s : std::exchange(to_free_, {})) SDL_FreeSurface(s);
     waiting_bytes_ = 0;
+}
+
+void PictureStore::let_go(SDL_Surface* s) {
+    {
+        const std::lock_guard hold(queue_lock_);
+        if (!workers_.empty() && !stopping_) {
+            to_free_.push_back(s);
+            s = nullptr;
+        }
+    }
+    if (s == nullptr) {
+        queue_changed_.notify_one();
+    } else {
+        SDL_FreeSurface(s);
+    }
 }
 
 void PictureStore::work() {
@@ -344,13 +360,20 @@ void PictureStore::work() {
         // what waits for it and what is being decoded stay within a bound
         // (one picture at a time may exceed it alone).
         queue_changed_.wait(hold, [this] {
-            if (stopping_) return true;
+            if (stopping_ || !to_free_.empty()) return true;
             if (queue_.empty()) return false;
             const Job& next = queue_.front();
             return !next.ahead || waiting_bytes_ == 0 ||
                    waiting_bytes_ + decoding_bytes(*next.sprite) <= most_waiting_;
         });
         if (stopping_) return;
+        if (!to_free_.empty()) {
+            const std::vector<SDL_Surface*> gone = std::exchange(to_free_, {});
+            hold.unlock();
+            for (SDL_Surface* s : gone) SDL_FreeSurface(s);
+            hold.lock();
+            continue;
+        }
         const Job job = queue_.front();
         queue_.pop_front();
         const std::size_t reserved = decoding_bytes(*job.sprite);

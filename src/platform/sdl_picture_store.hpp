@@ -219,6 +219,9 @@ private:
 
     void start_workers();
     void work();
+    // Frees the decoded pixels whose texture is made: on a worker when there
+    // is one (handing back so much memory takes a while).
+    void let_go(SDL_Surface* s);
     void stop_workers();
     // Waits for one kept frame on its way (returns at once for any other).
     void wait_for(const SpriteInfo& s, int frame, bool help);
@@ -249,6 +252,7 @@ private:
     std::deque<Job> queue_;
     std::set<Key> in_flight_;  // queued or being decoded
     std::vector<Done> done_;
+    std::vector<SDL_Surface*> to_free_;  // for a worker to free
     // Of the pictures in `done_` and those being decoded (at most their
     // `decoding_bytes`).
     std::size_t waiting_bytes_ = 0;
