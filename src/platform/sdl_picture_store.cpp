@@ -299,7 +299,6 @@ Picture& PictureStore::get(const SpriteInfo& s, int frame) {
     start_workers();
     queue_changed_.notify_all();
     wanted_.insert(key);
-    adopt_decoded();
     wait_for(s, frame, false);
     wanted_.erase(key);
     auto it = pictures_.find(key);
@@ -579,9 +578,27 @@ void PictureStore::wait_for(const SpriteInfo& s, int frame, bool help) {
             take({job, decode(s, frame)});
             continue;
         }
-        job_done_.wait(hold, [this] { return !done_.empty(); });
+        if (help) {
+            job_done_.wait(hold, [this] { return !done_.empty(); });
+            hold.unlock();
+            adopt_decoded();
+            continue;
+        }
+        // A frame that draws it waits for this picture alone: what else
+        // arrives meanwhile is adopted in the frames after.
+        const auto arrived = [&] {
+            return std::find_if(done_.begin(), done_.end(), [&](const Done& d) {
+                return d.job.sprite->name == s.name && d.job.frame == frame;
+            });
+        };
+        job_done_.wait(hold, [&] { return arrived() != done_.end(); });
+        const auto it = arrived();
+        Done done = std::move(*it);
+        done_.erase(it);
+        waiting_bytes_ -= decoded_bytes(done.decoded);
         hold.unlock();
-        adopt_decoded();
+        queue_changed_.notify_all();
+        take(std::move(done));
     }
 }
 

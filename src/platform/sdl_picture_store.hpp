@@ -110,7 +110,8 @@ public:
 
     // The frame's picture, for drawing now: when it is not held, a kept one
     // is decoded first in line by the workers while this thread waits (the
-    // sprite's other frames queued next), any other here.
+    // sprite's other frames queued next), any other here. Only it is adopted
+    // then: the others decoded meanwhile wait for `adopt_decoded`.
     Picture& get(const SpriteInfo& s, int frame);
 
     using Frames = std::vector<std::pair<const SpriteInfo*, int>>;
