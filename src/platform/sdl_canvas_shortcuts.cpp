@@ -3,8 +3,7 @@
 // veil of one colour drawn as that colour's rectangles and the rest, and
 // translucent rectangles filled from strips of their colour.
 #include <algorithm>
-#include <cstring>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl_canvas.hpp"
@@ -17,9 +16,6 @@ namespace {
 // Pictures at least this large (in field units squared) drawn faded get a
 // faded copy: the banners and overlays that fade over the whole screen.
 constexpr double kFadedCopyMinArea = 200.0 * 200.0;
-// Pictures at least this large (in field units squared) are looked at for a
-// veil of one colour to split off: the panels and banners over the screen.
-constexpr double kSplitMinArea = 100000;
 // Rows of pixels in one strip of a translucent rectangle's colour.
 constexpr int kFillStripRows = 64;
 
@@ -60,85 +56,49 @@ SurfacePtr SdlCanvas::read_back(SDL_Texture* t) {
 }
 
 PictureSplit* SdlCanvas::split(Picture& pic) {
-    constexpr int kSampleStep = 4;
-    constexpr std::size_t kMostAreas = 1024;
-    constexpr double kLeastShare = 0.25;  // of the picture the areas must cover
     if (pic.split_tried) return pic.split.get();
     pic.split_tried = true;
-    if (pic.opaque || !pic.texture || pic.part_w * pic.part_h < kSplitMinArea) return nullptr;
-    SurfacePtr pixels = read_back(pic.texture.get());
-    if (!pixels) return nullptr;
-    const SDL_PixelFormat* f = pixels->format;
-    // The commonest see-through colour, on a sample of the pixels.
-    std::unordered_map<Uint32, int> counts;
-    for (int y = 0; y < pixels->h; y += kSampleStep) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * pixels->pitch);
-        for (int x = 0; x < pixels->w; x += kSampleStep) {
-            const Uint32 a = row[x] & f->Amask;
-            if (a != 0 && a != f->Amask) ++counts[row[x]];
-        }
-    }
-    Uint32 common = 0;
-    int most = 0;
-    for (const auto& [p, n] : counts) {
-        if (n > most) {
-            common = p;
-            most = n;
-        }
-    }
-    if (most == 0) return nullptr;
-    std::vector<SDL_Rect> areas = pixels::areas_of(pixels.get(), common);
-    std::sort(areas.begin(), areas.end(),
-              [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h > b.w * b.h; });
-    if (areas.size() > kMostAreas) areas.resize(kMostAreas);
-    double covered = 0;
-    for (const SDL_Rect& r : areas) covered += static_cast<double>(r.w) * r.h;
-    if (covered < kLeastShare * pixels->w * pixels->h) return nullptr;
+    // Found when the picture was decoded: only the textures are made here,
+    // and the pixels no piece keeps are let go.
+    const std::unique_ptr<pixels::VeilSplit> veil = std::move(pic.veil);
+    if (!veil) return nullptr;
+    store_.shrank(pic, veil->bytes());
     auto sp = std::make_unique<PictureSplit>();
-    SDL_GetRGBA(common, f, &sp->colour.r, &sp->colour.g, &sp->colour.b, &sp->alpha);
-    for (const SDL_Rect& r : areas) SDL_FillRect(pixels.get(), &r, 0);
-    sp->areas = std::move(areas);
-    sp->width = pixels->w;
-    sp->height = pixels->h;
-    std::vector<SDL_Rect> mixed, opaque;
-    pixels::visible_parts(pixels.get(), mixed, opaque);
-    const auto at = [&pixels](const SDL_Rect& r) {
-        return static_cast<const Uint8*>(pixels->pixels) +
-               static_cast<std::ptrdiff_t>(r.y) * pixels->pitch + r.x * 4;
-    };
-    // Each piece keeps only its own pixels: most of a veiled picture is in
-    // the areas.
-    for (const SDL_Rect& r : opaque) {
+    sp->colour = Color{veil->r, veil->g, veil->b};
+    sp->alpha = veil->alpha;
+    sp->width = veil->width;
+    sp->height = veil->height;
+    sp->areas = std::move(veil->areas);
+    std::size_t held = 0;
+    std::vector<pixels::VeilSplit::Piece*> rest;
+    for (pixels::VeilSplit::Piece& p : veil->mixed) rest.push_back(&p);
+    for (pixels::VeilSplit::Piece& p : veil->solid) {
         // The opaque pieces' pixels as they are, their alpha left unread.
-        PicturePiece p{r, nullptr, nullptr};
-        if (pixels::same_colours(f->format, opaque_format_)) {
-            p.texture.reset(
+        const SDL_Rect& r = p.at;
+        PicturePiece piece{r, nullptr, nullptr};
+        if (pixels::same_colours(p.pixels->format->format, opaque_format_)) {
+            piece.texture.reset(
                 SDL_CreateTexture(renderer_, opaque_format_, SDL_TEXTUREACCESS_STATIC, r.w, r.h));
         }
-        if (p.texture && SDL_UpdateTexture(p.texture.get(), nullptr, at(r), pixels->pitch) == 0) {
-            store_.grew(pic, pixels::bytes(r.w, r.h));
-            sp->solid.push_back(std::move(p));
+        if (piece.texture && SDL_UpdateTexture(piece.texture.get(), nullptr, p.pixels->pixels,
+                                               p.pixels->pitch) == 0) {
+            held += pixels::bytes(r.w, r.h);
+            sp->solid.push_back(std::move(piece));
         } else {
-            mixed.push_back(r);  // drawn with the rest
+            rest.push_back(&p);  // drawn with the rest
         }
     }
-    for (const SDL_Rect& r : mixed) {
-        PicturePiece p{r, SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, f->format)),
-                       TexturePtr(SDL_CreateTexture(renderer_, f->format,
-                                                    SDL_TEXTUREACCESS_STREAMING, r.w, r.h))};
-        if (!p.pixels || !p.texture) return nullptr;
-        for (int y = 0; y < r.h; ++y) {
-            std::memcpy(static_cast<Uint8*>(p.pixels->pixels) +
-                            static_cast<std::ptrdiff_t>(y) * p.pixels->pitch,
-                        at(r) + static_cast<std::ptrdiff_t>(y) * pixels->pitch,
-                        static_cast<std::size_t>(r.w) * 4);
-        }
-        SDL_SetTextureBlendMode(p.texture.get(), SDL_BLENDMODE_BLEND);
-        store_.grew(pic, 2 * pixels::bytes(r.w, r.h));
-        sp->pieces.push_back(std::move(p));
+    for (pixels::VeilSplit::Piece* p : rest) {
+        const SDL_Rect& r = p->at;
+        TexturePtr texture(SDL_CreateTexture(renderer_, p->pixels->format->format,
+                                             SDL_TEXTUREACCESS_STREAMING, r.w, r.h));
+        PicturePiece piece{r, std::move(p->pixels), std::move(texture)};
+        if (!piece.texture) return nullptr;
+        SDL_SetTextureBlendMode(piece.texture.get(), SDL_BLENDMODE_BLEND);
+        held += 2 * pixels::bytes(r.w, r.h);
+        sp->pieces.push_back(std::move(piece));
     }
+    store_.grew(pic, held);
     pic.split = std::move(sp);
     return pic.split.get();
 }

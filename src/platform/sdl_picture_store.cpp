@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "platform/sdl_pixels.hpp"
 
@@ -31,6 +32,19 @@ constexpr std::size_t kMostOfTheBudget = 4;
 
 std::size_t surface_bytes(const SDL_Surface* s) {
     return s != nullptr ? pixels::bytes(s->w, s->h) : 0;
+}
+
+// What a decoded picture holds: its pixels and its split's.
+std::size_t decoded_bytes(const PictureStore::Decoded& d) {
+    return surface_bytes(d.surface) + (d.veil ? d.veil->bytes() : 0);
+}
+
+// The size of the whole picture in field units: the sprite's, else its
+// pixels' at the density.
+std::pair<double, double> picture_size(const SpriteInfo& s, double density, int full_w,
+                                       int full_h) {
+    if (s.width <= 0 || s.height <= 0) return {full_w / density, full_h / density};
+    return {s.width, s.height};
 }
 
 }  // namespace
@@ -96,6 +110,13 @@ PictureStore::Decoded PictureStore::decode(const std::string& asset_dir, double 
     d.surface = pixels::visible_in_texture_format(surface, format, opaque_format, part);
     d.left = part.x;
     d.top = part.y;
+    if (d.surface == nullptr || d.surface->format->Amask == 0) return d;
+    // The visible part's area in field units, as its picture will have it.
+    const auto [w, h] = picture_size(s, density, d.full_w, d.full_h);
+    const double kx = w / d.full_w, ky = h / d.full_h;
+    if (d.surface->w * kx * (d.surface->h * ky) >= kSplitMinArea) {
+        d.veil = pixels::split_veil(d.surface);
+    }
     return d;
 }
 
@@ -138,27 +159,23 @@ void PictureStore::take_head_start(PictureHeadStart& head_start) {
     const bool fits = head_start.density_ == density_ && head_start.format_ == format_ &&
                       head_start.opaque_format_ == opaque_format_;
     for (std::size_t i = 0; i < head_start.frames_.size(); ++i) {
-        Decoded& d = head_start.decoded_[i];
+        Decoded d = std::exchange(head_start.decoded_[i], Decoded{});
         const auto& [sprite, frame] = head_start.frames_[i];
         // A picture not decoded (cancelled, or missing) is decoded as usual.
         if (fits && d.surface != nullptr && !holds(*sprite, frame)) {
-            adopt(pictures_[{sprite->name, frame}], *sprite, frame, d);
+            adopt(pictures_[{sprite->name, frame}], *sprite, frame, std::move(d));
         } else {
             SDL_FreeSurface(d.surface);
         }
-        d.surface = nullptr;
     }
 }
 
-void PictureStore::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded) {
+void PictureStore::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded&& decoded) {
     pic.width = s.width;
     pic.height = s.height;
     pic.last_drawn = frame_;
     if (SDL_Surface* surface = decoded.surface) {
-        if (s.width <= 0 || s.height <= 0) {
-            pic.width = decoded.full_w / density_;
-            pic.height = decoded.full_h / density_;
-        }
+        std::tie(pic.width, pic.height) = picture_size(s, density_, decoded.full_w, decoded.full_h);
         // Field units per pixel of the whole picture.
         const double kx = pic.width / decoded.full_w, ky = pic.height / decoded.full_h;
         pic.part_x = decoded.left * kx;
@@ -168,11 +185,12 @@ void PictureStore::adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded d
         const bool opaque = surface->format->Amask == 0;
         pic.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
         if (pic.texture) {
-            pic.bytes += pixels::bytes(surface->w, surface->h);
+            pic.veil = std::move(decoded.veil);
+            pic.bytes += pixels::bytes(surface->w, surface->h) + (pic.veil ? pic.veil->bytes() : 0);
             bytes_ += pic.bytes;
             peak_bytes_ = std::max(peak_bytes_, bytes_);
         }
-        SDL_FreeSurface(surface);
+        let_go(surface);
         pic.opaque = opaque && pic.texture;
         if (pic.texture) SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
     }
@@ -198,6 +216,12 @@ void PictureStore::grew(Picture& pic, std::size_t more) {
     pic.bytes += more;
     bytes_ += more;
     peak_bytes_ = std::max(peak_bytes_, bytes_);
+}
+
+void PictureStore::shrank(Picture& pic, std::size_t less) {
+    less = std::min(less, pic.bytes);
+    pic.bytes -= less;
+    bytes_ -= less;
 }
 
 void PictureStore::forget(std::map<Key, Picture>::iterator it) {
@@ -275,15 +299,14 @@ Picture& PictureStore::get(const SpriteInfo& s, int frame) {
     start_workers();
     queue_changed_.notify_all();
     wanted_.insert(key);
-    adopt_decoded();
     wait_for(s, frame, false);
     wanted_.erase(key);
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        const Decoded d = decode(s, frame);
-        make_room(surface_bytes(d.surface));
+        Decoded d = decode(s, frame);
+        make_room(decoded_bytes(d));
         it = pictures_.try_emplace(key).first;
-        adopt(it->second, s, frame, d);
+        adopt(it->second, s, frame, std::move(d));
     }
     it->second.last_drawn = frame_;
     return it->second;
@@ -310,7 +333,23 @@ void PictureStore::stop_workers() {
     workers_.clear();
     for (Done& d : done_) SDL_FreeSurface(d.decoded.surface);
     done_.clear();
+    for (SDL_Surface* s : std::exchange(to_free_, {})) SDL_FreeSurface(s);
     waiting_bytes_ = 0;
+}
+
+void PictureStore::let_go(SDL_Surface* s) {
+    {
+        const std::lock_guard hold(queue_lock_);
+        if (!workers_.empty() && !stopping_) {
+            to_free_.push_back(s);
+            s = nullptr;
+        }
+    }
+    if (s == nullptr) {
+        queue_changed_.notify_one();
+    } else {
+        SDL_FreeSurface(s);
+    }
 }
 
 void PictureStore::work() {
@@ -320,25 +359,33 @@ void PictureStore::work() {
         // what waits for it and what is being decoded stay within a bound
         // (one picture at a time may exceed it alone).
         queue_changed_.wait(hold, [this] {
-            if (stopping_) return true;
+            if (stopping_ || !to_free_.empty()) return true;
             if (queue_.empty()) return false;
             const Job& next = queue_.front();
             return !next.ahead || waiting_bytes_ == 0 ||
                    waiting_bytes_ + decoding_bytes(*next.sprite) <= most_waiting_;
         });
         if (stopping_) return;
+        if (!to_free_.empty()) {
+            const std::vector<SDL_Surface*> gone = std::exchange(to_free_, {});
+            hold.unlock();
+            for (SDL_Surface* s : gone) SDL_FreeSurface(s);
+            hold.lock();
+            continue;
+        }
         const Job job = queue_.front();
         queue_.pop_front();
         const std::size_t reserved = decoding_bytes(*job.sprite);
         waiting_bytes_ += reserved;
         hold.unlock();
         Done done{job, decode(*job.sprite, job.frame)};
+        const std::size_t decoded = decoded_bytes(done.decoded);
         hold.lock();
         waiting_bytes_ -= reserved;
-        waiting_bytes_ += surface_bytes(done.decoded.surface);
-        done_.push_back(done);
+        waiting_bytes_ += decoded;
+        done_.push_back(std::move(done));
         job_done_.notify_all();
-        if (surface_bytes(done.decoded.surface) < reserved) queue_changed_.notify_all();
+        if (decoded < reserved) queue_changed_.notify_all();
     }
 }
 
@@ -369,7 +416,7 @@ void PictureStore::queue(const std::vector<Job>& jobs, bool first) {
     }
 }
 
-void PictureStore::take(const Done& done) {
+void PictureStore::take(Done done) {
     const Key key{done.job.sprite->name, done.job.frame};
     bool wanted = false;
     {
@@ -377,7 +424,7 @@ void PictureStore::take(const Done& done) {
         in_flight_.erase(key);
         wanted = kept_.contains(key);
     }
-    const std::size_t size = surface_bytes(done.decoded.surface);
+    const std::size_t size = decoded_bytes(done.decoded);
     const bool now = wanted_.contains(key) || !done.job.ahead;
     const auto ahead_rank = now ? std::nullopt : std::optional<std::size_t>(rank_of(key));
     if (!wanted || pictures_.contains(key) || (!make_room(size, ahead_rank) && !now)) {
@@ -394,7 +441,7 @@ void PictureStore::take(const Done& done) {
         return;
     }
     Picture& pic = pictures_[key];
-    adopt(pic, *done.job.sprite, done.job.frame, done.decoded);
+    adopt(pic, *done.job.sprite, done.job.frame, std::move(done.decoded));
     // Not drawn yet: the first to go for room after those drawn long ago.
     if (!now) {
         pic.last_drawn = frame_ - kRecentFrames;
@@ -471,8 +518,8 @@ void PictureStore::adopt_decoded(double budget_ms) {
     std::size_t i = 0;
     std::size_t taken = 0;  // bytes no longer waiting
     while (i < done.size()) {
-        taken += surface_bytes(done[i].decoded.surface);
-        take(done[i++]);
+        taken += decoded_bytes(done[i].decoded);
+        take(std::move(done[i++]));
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
         if (spent.count() >= budget_ms) break;
@@ -531,9 +578,27 @@ void PictureStore::wait_for(const SpriteInfo& s, int frame, bool help) {
             take({job, decode(s, frame)});
             continue;
         }
-        job_done_.wait(hold, [this] { return !done_.empty(); });
+        if (help) {
+            job_done_.wait(hold, [this] { return !done_.empty(); });
+            hold.unlock();
+            adopt_decoded();
+            continue;
+        }
+        // A frame that draws it waits for this picture alone: what else
+        // arrives meanwhile is adopted in the frames after.
+        const auto arrived = [&] {
+            return std::find_if(done_.begin(), done_.end(), [&](const Done& d) {
+                return d.job.sprite->name == s.name && d.job.frame == frame;
+            });
+        };
+        job_done_.wait(hold, [&] { return arrived() != done_.end(); });
+        const auto it = arrived();
+        Done done = std::move(*it);
+        done_.erase(it);
+        waiting_bytes_ -= decoded_bytes(done.decoded);
         hold.unlock();
-        adopt_decoded();
+        queue_changed_.notify_all();
+        take(std::move(done));
     }
 }
 
@@ -548,7 +613,7 @@ void PictureStore::set_most_waiting(std::size_t bytes) {
 std::size_t PictureStore::decoded_waiting() {
     const std::lock_guard hold(queue_lock_);
     std::size_t bytes = 0;
-    for (const Done& d : done_) bytes += surface_bytes(d.decoded.surface);
+    for (const Done& d : done_) bytes += decoded_bytes(d.decoded);
     return bytes;
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/canvas.hpp"
+#include "platform/sdl_pixels.hpp"
 
 namespace vimbo {
 
@@ -38,10 +39,6 @@ struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // A sprite frame's picture file without its folder and extension:
 // "<name>" for one frame, "<name>_<frame>" for several.
@@ -49,7 +46,8 @@ std::string picture_file(const SpriteInfo& s, int frame);
 
 // A large picture whose see-through part is mostly one colour (a panel,
 // a banner's veil): rectangles of that colour, filled the way translucent
-// rectangles are, and the rest of its pixels.
+// rectangles are, and the rest of its pixels (made on the canvas's thread
+// from the `pixels::VeilSplit` found when the picture was decoded).
 struct PicturePiece {
     SDL_Rect at;         // in the picture's pixels
     SurfacePtr pixels;   // a see-through piece's own pixels
@@ -81,6 +79,9 @@ struct Picture {
     bool fade_failed = false;             // no copy could be made: faded by the renderer
     std::unique_ptr<PictureSplit> split;  // null: not worth it, or not tried yet
     bool split_tried = false;
+    // The split found when the picture was decoded, until it is made (null:
+    // none worth it).
+    std::unique_ptr<pixels::VeilSplit> veil;
     std::size_t bytes = 0;        // the pixels held for it: textures and copies
     std::int64_t last_drawn = 0;  // the store's frame count when it was last drawn
     bool only_ahead = false;      // decoded ahead and not drawn yet
@@ -91,10 +92,12 @@ class PictureHeadStart;
 class PictureStore {
 public:
     // A decoded picture: the part of it that is not fully transparent, and
-    // where that part lies in the whole picture, in pixels.
+    // where that part lies in the whole picture, in pixels; for a large
+    // picture with see-through pixels, its split, found from the same pixels.
     struct Decoded {
         SDL_Surface* surface = nullptr;
         int left = 0, top = 0, full_w = 0, full_h = 0;
+        std::unique_ptr<pixels::VeilSplit> veil;
     };
 
     // `format` and `opaque_format` are the textures' formats (with alpha, and
@@ -107,7 +110,8 @@ public:
 
     // The frame's picture, for drawing now: when it is not held, a kept one
     // is decoded first in line by the workers while this thread waits (the
-    // sprite's other frames queued next), any other here.
+    // sprite's other frames queued next), any other here. Only it is adopted
+    // then: the others decoded meanwhile wait for `adopt_decoded`.
     Picture& get(const SpriteInfo& s, int frame);
 
     using Frames = std::vector<std::pair<const SpriteInfo*, int>>;
@@ -160,8 +164,10 @@ public:
     bool holds(const SpriteInfo& s, int frame) const;
     // Pictures decoded because a frame drew them before they were ready.
     int late_loads() const { return late_loads_; }
-    // A picture changed its bytes (a faded copy or pieces were made).
+    // A picture changed its bytes (a faded copy or pieces were made, or its
+    // split's pixels let go).
     void grew(Picture& pic, std::size_t more);
+    void shrank(Picture& pic, std::size_t less);
 
     // Holds the pictures a head start has decoded, when they were decoded for
     // this store's density and formats (else they are dropped); waits for
@@ -170,11 +176,15 @@ public:
 
     // The picture's pixels at `density`: the PNG drawn at build time when
     // there is one, else the SVG, already in the pixel format of its
-    // texture. Safe on any thread.
+    // texture; and the split of a picture at least `kSplitMinArea` large
+    // (in field units squared) that is not wholly opaque. Safe on any thread.
     static Decoded decode(const std::string& asset_dir, double density, Uint32 format,
                           Uint32 opaque_format, const SpriteInfo& s, int frame);
 
     static constexpr std::size_t kMostWaiting = std::size_t{16} * 1024 * 1024;
+    // Pictures at least this large are looked at for a veil of one colour to
+    // split off: the panels and banners over the screen.
+    static constexpr double kSplitMinArea = 100000;
 
 private:
     using Key = std::pair<std::string, int>;  // sprite name, frame
@@ -192,7 +202,7 @@ private:
     Decoded decode(const SpriteInfo& s, int frame) const {
         return decode(assets_, density_, format_, opaque_format_, s, frame);
     }
-    void adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded decoded);
+    void adopt(Picture& pic, const SpriteInfo& s, int frame, Decoded&& decoded);
     // Makes room for `more` bytes: frees the pictures drawn longest ago and
     // not in the last few frames. False when there is not room enough.
     // `ahead_rank`: for a picture decoded ahead at that place in the order,
@@ -210,12 +220,15 @@ private:
 
     void start_workers();
     void work();
+    // Frees the decoded pixels whose texture is made: on a worker when there
+    // is one (handing back so much memory takes a while).
+    void let_go(SDL_Surface* s);
     void stop_workers();
     // Waits for one kept frame on its way (returns at once for any other).
     void wait_for(const SpriteInfo& s, int frame, bool help);
     // Adopts a decoded picture if it is still kept and there is room (or
     // it is wanted now), else frees it.
-    void take(const Done& done);
+    void take(Done done);
 
     SDL_Renderer* renderer_;
     std::string assets_;
@@ -240,6 +253,7 @@ private:
     std::deque<Job> queue_;
     std::set<Key> in_flight_;  // queued or being decoded
     std::vector<Done> done_;
+    std::vector<SDL_Surface*> to_free_;  // for a worker to free
     // Of the pictures in `done_` and those being decoded (at most their
     // `decoding_bytes`).
     std::size_t waiting_bytes_ = 0;

@@ -1,5 +1,6 @@
 // Work on pixels that the canvas and the picture store share: formats,
-// trimming, fading and finding a picture's areas of one colour; and the
+// trimming, fading and splitting a picture in its areas of one colour and
+// the rest (sdl_pixels_veil.cpp); and the
 // window's own loops for halving and blending (sdl_pixel_loops.cpp). Safe on
 // any thread.
 #pragma once
@@ -7,7 +8,17 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
+
+namespace vimbo {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}  // namespace vimbo
 
 namespace vimbo::pixels {
 
@@ -50,6 +61,28 @@ std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p);
 // and those of opaque pixels only (`solid`).
 void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
                    std::vector<SDL_Rect>& solid);
+
+// A picture whose see-through part is mostly one colour (a panel, a banner's
+// veil), split: the rectangles of that colour and the rest of its pixels in
+// pieces (see visible_parts), each piece with pixels of its own in the
+// picture's format, the colour's rectangles cleared in them.
+struct VeilSplit {
+    struct Piece {
+        SDL_Rect at;  // in the picture's pixels
+        SurfacePtr pixels;
+    };
+    Uint8 r = 0, g = 0, b = 0, alpha = 0;  // the colour
+    int width = 0, height = 0;             // of the picture
+    std::vector<SDL_Rect> areas;           // of the colour, the largest first
+    std::vector<Piece> mixed;              // the pieces with see-through pixels
+    std::vector<Piece> solid;              // and those of opaque pixels only
+    // Of the pieces' pixels.
+    std::size_t bytes() const;
+};
+// The split of a picture of four bytes a pixel with alpha, on its commonest
+// see-through colour; null when its rectangles would cover less than a
+// quarter of the picture, or when it cannot be made.
+std::unique_ptr<VeilSplit> split_veil(const SDL_Surface* s);
 
 // `from` scaled to half its size into `at` of `to` (both of four bytes a
 // pixel, `at` half of `from` each way): each pixel the sum of the four it

@@ -11,14 +11,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl_canvas.hpp"
+#include "platform/sdl_pixels.hpp"
 
 namespace vimbo {
 namespace {
@@ -128,6 +131,42 @@ protected:
         renderer_ = nullptr;
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = nullptr;
+    }
+    // The texture's pixels as the renderer copies them, in the pictures'
+    // format.
+    SurfacePtr texture_pixels(SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        const Uint32 format = picture_format(renderer_);
+        const TexturePtr target(
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h));
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        if (!target || !out) return nullptr;
+        SDL_SetRenderTarget(renderer_, target.get());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer_, nullptr, format, out->pixels, out->pitch);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, frame_.get());
+        const auto d = static_cast<float>(setup_.density);
+        SDL_RenderSetScale(renderer_, d, d);
+        return out;
+    }
+    static bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+        if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h ||
+            a->format->format != b->format->format) {
+            return false;
+        }
+        for (int y = 0; y < a->h; ++y) {
+            if (std::memcmp(static_cast<const Uint8*>(a->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * a->pitch,
+                            static_cast<const Uint8*>(b->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * b->pitch,
+                            static_cast<std::size_t>(a->w) * 4) != 0) {
+                return false;
+            }
+        }
+        return true;
     }
     // A ground with some colour in it, so that blending shows.
     void ground() {
@@ -340,6 +379,74 @@ TEST_F(DrawingTest, ALargePictureFadesAsTheRendererFadesIt) {
             const Pixels now = read();
             EXPECT_LE(difference(faded, now), kTolerance);
         }
+    }
+}
+
+// The panel decoded by the workers arrives with its split found from the
+// very pixels its texture holds; its first drawing only makes the pieces'
+// textures, and the pixels it no longer needs are let go and counted.
+TEST_F(DrawingTest, AVeiledPictureDecodedAheadArrivesWithItsSplit) {
+    const SpriteInfo panel{"spr_panel", 1, 360, 360, 0, 0};
+    const auto same_rects = [](const std::vector<SDL_Rect>& a, const std::vector<SDL_Rect>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const SDL_Rect& x, const SDL_Rect& y) {
+                              return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+                          });
+    };
+    const auto rects_of = [](const auto& pieces) {
+        std::vector<SDL_Rect> out;
+        for (const auto& p : pieces) out.push_back(p.at);
+        return out;
+    };
+    const auto bytes_of = [](const std::vector<SDL_Rect>& rects) {
+        std::size_t n = 0;
+        for (const SDL_Rect& r : rects) n += pixels::bytes(r.w, r.h);
+        return n;
+    };
+    for (const Target& setup : {kTargets[1], kTargets[2], kTargets[3]}) {
+        SCOPED_TRACE(setup.name);
+        open(setup);
+        canvas_->pictures().keep({&panel});
+        canvas_->pictures().settle();
+        ASSERT_EQ(canvas_->pictures_held(), 1U);
+        Picture& pic = canvas_->pictures().get(panel, 0);
+        EXPECT_EQ(canvas_->late_loads(), 0);
+        ASSERT_TRUE(pic.texture);
+        ASSERT_NE(pic.veil, nullptr);
+        EXPECT_EQ(pic.split, nullptr);
+        // What the texture holds, split the same way.
+        const SurfacePtr held = texture_pixels(pic.texture.get());
+        const std::unique_ptr<pixels::VeilSplit> expected = pixels::split_veil(held.get());
+        ASSERT_NE(expected, nullptr);
+        const pixels::VeilSplit& veil = *pic.veil;
+        EXPECT_EQ(std::tie(veil.r, veil.g, veil.b, veil.alpha, veil.width, veil.height),
+                  std::tie(expected->r, expected->g, expected->b, expected->alpha, expected->width,
+                           expected->height));
+        EXPECT_TRUE(same_rects(veil.areas, expected->areas));
+        EXPECT_TRUE(same_rects(rects_of(veil.mixed), rects_of(expected->mixed)));
+        EXPECT_TRUE(same_rects(rects_of(veil.solid), rects_of(expected->solid)));
+        for (const auto* pieces : {&veil.mixed, &veil.solid}) {
+            const auto& others = pieces == &veil.mixed ? expected->mixed : expected->solid;
+            for (std::size_t i = 0; i < pieces->size() && i < others.size(); ++i) {
+                EXPECT_TRUE(same_pixels((*pieces)[i].pixels.get(), others[i].pixels.get()))
+                    << "piece " << i;
+            }
+        }
+        const std::size_t texture = pixels::bytes(held->w, held->h);
+        EXPECT_EQ(canvas_->bytes_held(), texture + expected->bytes());
+
+        ground();
+        canvas_->sprite(panel, 0, 60, 100, 1, 1, 0, 1);
+        ASSERT_NE(pic.split, nullptr);
+        EXPECT_EQ(pic.veil, nullptr);
+        EXPECT_TRUE(same_rects(pic.split->areas, expected->areas));
+        EXPECT_TRUE(same_rects(rects_of(pic.split->pieces), rects_of(expected->mixed)));
+        EXPECT_TRUE(same_rects(rects_of(pic.split->solid), rects_of(expected->solid)));
+        // The pieces' textures, and the pixels of those with see-through ones.
+        EXPECT_EQ(canvas_->bytes_held(), texture + bytes_of(rects_of(expected->solid)) +
+                                             2 * bytes_of(rects_of(expected->mixed)));
+        canvas_->pictures().keep({});
+        EXPECT_EQ(canvas_->bytes_held(), 0U);
     }
 }
 

@@ -134,6 +134,25 @@ TEST_F(PictureKeeping, AFrameThatCannotWaitTakesThePictureOnItsWay) {
 // One 64x64 picture's pixels.
 constexpr std::size_t kPictureBytes = 64 * 64 * 4;
 
+// A frame that waits for one picture makes that one's texture alone: the
+// others decoded by then are adopted in the frames after, a few at a time.
+TEST_F(PictureKeeping, AFrameWaitingForOnePictureAdoptsThatOneAlone) {
+    canvas_->keep({&a_, &b_});
+    const std::size_t all = 2 * kFrames * kPictureBytes;
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (canvas_->pictures().decoded_waiting() != all &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(canvas_->pictures().decoded_waiting(), all);
+    canvas_->sprite(a_, 3, 100, 100, 1, 1, 0, 1);
+    EXPECT_EQ(canvas_->late_loads(), 1);
+    EXPECT_EQ(canvas_->pictures_held(), 1U);
+    EXPECT_EQ(canvas_->pictures().decoded_waiting(), all - kPictureBytes);
+    canvas_->adopt_decoded();
+    EXPECT_EQ(canvas_->pictures_held(), static_cast<std::size_t>(2 * kFrames));
+}
+
 TEST_F(PictureKeeping, DecodingAheadStopsAtTheBudget) {
     PictureStore& store = canvas_->pictures();
     store.set_budget(4 * kPictureBytes);
