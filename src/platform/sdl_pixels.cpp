@@ -228,7 +228,7 @@ std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p) {
 
 void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
                    std::vector<SDL_Rect>& solid) {
-    constexpr int kBlock = 32;
+    constexpr int kBlock = kPartRows;
     enum class Block { empty, some, full };
     const Uint32 amask = s->format->Amask;
     const int blocks = (s->w + kBlock - 1) / kBlock;

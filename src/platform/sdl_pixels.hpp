@@ -58,7 +58,9 @@ bool fade_into(const SDL_Surface* in, SDL_Texture* out, Uint8 alpha);
 std::vector<SDL_Rect> areas_of(const SDL_Surface* s, Uint32 p);
 // The parts of the picture that are not fully transparent, in blocks of it
 // (side by side ones joined): those with some see-through pixel (`mixed`),
-// and those of opaque pixels only (`solid`).
+// and those of opaque pixels only (`solid`). The blocks are `kPartRows`
+// high, from the top: no part reaches across two bands of that many rows.
+inline constexpr int kPartRows = 32;
 void visible_parts(const SDL_Surface* s, std::vector<SDL_Rect>& mixed,
                    std::vector<SDL_Rect>& solid);
 

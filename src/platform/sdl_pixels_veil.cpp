@@ -76,24 +76,42 @@ std::unique_ptr<VeilSplit> split_veil(const SDL_Surface* s) {
     split->width = s->w;
     split->height = s->h;
     // The rest: the picture with the areas cleared, in pieces of their own
-    // (most of a veiled picture is in the areas).
-    const SDL_Rect all{0, 0, s->w, s->h};
-    const SurfacePtr rest = piece_of(s, all);
-    if (!rest) return nullptr;
-    for (const SDL_Rect& r : areas) SDL_FillRect(rest.get(), &r, 0);
-    split->areas = std::move(areas);
-    std::vector<SDL_Rect> mixed, solid;
-    visible_parts(rest.get(), mixed, solid);
-    const auto pieces = [&rest](const std::vector<SDL_Rect>& rects,
-                                std::vector<VeilSplit::Piece>& out) {
-        for (const SDL_Rect& r : rects) {
-            SurfacePtr p = piece_of(rest.get(), r);
-            if (!p) return false;
-            out.push_back({r, std::move(p)});
+    // (most of a veiled picture is in the areas). One band of rows at a time,
+    // so that the cleared copy is never the whole picture: no piece reaches
+    // across two bands.
+    const SurfacePtr band(
+        SDL_CreateRGBSurfaceWithFormat(0, s->w, kPartRows, 32, s->format->format));
+    if (!band) return nullptr;
+    for (int top = 0; top < s->h; top += kPartRows) {
+        const int rows = std::min(kPartRows, s->h - top);
+        const SurfacePtr rest(SDL_CreateRGBSurfaceWithFormatFrom(band->pixels, s->w, rows, 32,
+                                                                 band->pitch, s->format->format));
+        if (!rest) return nullptr;
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(
+                static_cast<Uint8*>(rest->pixels) + static_cast<std::ptrdiff_t>(y) * rest->pitch,
+                pixel_at(s, 0, top + y), static_cast<std::size_t>(s->w) * 4);
         }
-        return true;
-    };
-    if (!pieces(mixed, split->mixed) || !pieces(solid, split->solid)) return nullptr;
+        for (const SDL_Rect& r : areas) {
+            const int from = std::max(r.y, top), to = std::min(r.y + r.h, top + rows);
+            if (from >= to) continue;
+            const SDL_Rect in_band{r.x, from - top, r.w, to - from};
+            SDL_FillRect(rest.get(), &in_band, 0);
+        }
+        std::vector<SDL_Rect> mixed, solid;
+        visible_parts(rest.get(), mixed, solid);
+        const auto pieces = [&rest, top](const std::vector<SDL_Rect>& rects,
+                                         std::vector<VeilSplit::Piece>& out) {
+            for (const SDL_Rect& r : rects) {
+                SurfacePtr p = piece_of(rest.get(), r);
+                if (!p) return false;
+                out.push_back({{r.x, r.y + top, r.w, r.h}, std::move(p)});
+            }
+            return true;
+        };
+        if (!pieces(mixed, split->mixed) || !pieces(solid, split->solid)) return nullptr;
+    }
+    split->areas = std::move(areas);
     return split;
 }
 
